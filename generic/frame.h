@@ -1,0 +1,239 @@
+// The frame that every model, port and structure type of the library stands on.
+//
+// A type states what differs and nothing else:
+//
+//   class ZQ_API ZQ_MYMODEL : public ZQ_ModelTypeEx2 {
+//     ZQ_MODEL_FRAME(ZQ_MYMODEL, ZQ_ModelTypeEx2)
+//    public:
+//     ZQ_STRINGPARAMETER USERNOTES{true};          // members, constructed in declaration order
+//     void RegisterMembers(ZQ_Container* registrar);  // optional hooks, see below
+//     ZQ_BOOKKEEPING                                 // always last: the class's bookkeeping block
+//   };
+//
+// and in its source file ZQ_MODEL_FRAME_ON_HOST(ZQ_MYMODEL, "Model MYMODEL") or
+// ZQ_MODEL_FRAME_ON_LIBRARY(...) for a type derived from another library type, plus
+// ZQ_CREATION_FUNCTIONS(ZQ_MYMODEL, MYMODEL) for a type the host creates directly.
+//
+// Optional hooks, each used only when the type declares it itself (never inherited from a base
+// level, which runs its own):
+//   void RegisterMembers(ZQ_Container* registrar);           own registrations, in order
+//   void AssignMembers(const T& other, bool move);           member-wise assignment, in order
+//   void IndexSetStatements(int a, int b, int pass);         the index-set statements
+//   void ParameterStatements(int a, int b);                  the parameter statements
+//   void BindArrays();                                       SetDim of each own array
+//   void DeclareEquations(int& n);                           the structure pass of own equations
+//   void EmitEquations(int& n, __int64*& first, __int64*& second);  the expression pass
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "frame/alloc.h"
+#include "frame/api.h"
+#include "host/davavi.h"
+
+#define ZQ_MODEL_FRAME(T, Base)                                                             \
+  ZQ_HOST_ALLOCATED                                                                         \
+ public:                                                                                    \
+  using FrameBase = Base;                                                                   \
+  explicit T(bool construct = true, ZQ_Container* owner = nullptr);                         \
+  T(const T&) = delete;                                                                     \
+  T& operator=(const T& other);                                                             \
+  T& operator=(T&& other);                                                                  \
+  ~T() override;                                                                            \
+  T& operator*() { return *this; }                                                          \
+  static const char* ZQ_ContainerId();                                                      \
+  void Construct();                                                                         \
+  long ExecuteAssignments0(int a, int b, long status);                                      \
+  void SetDims() override;                                                                  \
+  const char* ZQ_DefaultDESCRIPTION() const override;                                       \
+  bool ContainerDerivesFrom(const char* id) override;                                       \
+  int JacPattern(__int64*& first, __int64*& second, ZQ_EquationType** equations) override;  \
+  int Jacobian(double* values, int i, int j) override;                                      \
+  int Residuals(double* values, int i, int j) override;                                     \
+  long ExecuteAssignments(int a, int b) override;                                           \
+  int SetUpEquations() override;                                                            \
+                                                                                            \
+ private:
+
+// The bookkeeping block; it must close the class so that it lies behind the own members.
+#define ZQ_BOOKKEEPING                  \
+ public:                                \
+  std::int32_t FirstGroup = 0;          \
+  std::int64_t LocalEquationCount = 0;  \
+  std::int64_t LocalNonZeroCount = 0;   \
+  ZQ_Container* Owner = nullptr;
+
+namespace zq::frame {
+
+// A hook counts only where T declares it itself.
+#define ZQ_FRAME_OWN_HOOK(name, signature)                                              \
+  template <class T>                                                                    \
+  constexpr bool Has_##name() {                                                         \
+    if constexpr (requires { &T::name; })                                               \
+      return std::is_same_v<decltype(&T::name), signature>;                             \
+    else                                                                                \
+      return false;                                                                     \
+  }
+
+ZQ_FRAME_OWN_HOOK(RegisterMembers, void (T::*)(ZQ_Container*))
+ZQ_FRAME_OWN_HOOK(AssignMembers, void (T::*)(const T&, bool))
+ZQ_FRAME_OWN_HOOK(IndexSetStatements, void (T::*)(int, int, int))
+ZQ_FRAME_OWN_HOOK(ParameterStatements, void (T::*)(int, int))
+ZQ_FRAME_OWN_HOOK(BindArrays, void (T::*)())
+ZQ_FRAME_OWN_HOOK(DeclareEquations, void (T::*)(int&))
+ZQ_FRAME_OWN_HOOK(EmitEquations, void (T::*)(int&, __int64*&, __int64*&))
+#undef ZQ_FRAME_OWN_HOOK
+
+// The registrar of a level's registrations: its Owner when set, else the object itself.
+template <class T>
+ZQ_Container* Registrar(T& self) {
+  return self.Owner ? self.Owner : static_cast<ZQ_Container*>(&self);
+}
+
+// Registers a port member and tells it what the frame tells ports of directions 4 and 8.
+inline ZQ_Type* RegisterPort(ZQ_Container* registrar, ZQ_Type& port, const char* name, int direction) {
+  ZQ_Type* property = port.AddProperty(registrar, name, nullptr, direction, false);
+  if (direction == 4 || direction == 8) property->UnsetIsToBeExported();
+  return property;
+}
+
+template <class T, bool LibraryBase>
+void Construct(T& self) {
+  if constexpr (LibraryBase) self.T::FrameBase::Construct();
+  if constexpr (Has_RegisterMembers<T>()) self.RegisterMembers(Registrar(self));
+}
+
+template <class T>
+long ExecuteAssignments0(T& self, int a, int b) {
+  long status = self.T::FrameBase::ExecuteAssignments(a - 1, b);
+  for (int pass = 0;;) {
+    if constexpr (Has_IndexSetStatements<T>()) self.IndexSetStatements(a, b, pass);
+    if (pass++ != 0) break;
+    if constexpr (Has_ParameterStatements<T>()) self.ParameterStatements(a, b);
+  }
+  return status;
+}
+
+template <class T>
+void SetDims(T& self) {
+  if constexpr (Has_BindArrays<T>()) self.BindArrays();
+  self.T::FrameBase::SetDims();
+}
+
+template <class T>
+int SetUpEquations(T& self) {
+  int n = self.T::FrameBase::SetUpEquations();
+  if (n < 0) return n;
+  self.FirstGroup = ZQ_ModelType::m_stLastGroup;
+  self.LocalEquationCount = 0;
+  const int start = n;
+  if constexpr (Has_DeclareEquations<T>()) self.DeclareEquations(n);
+  self.LocalEquationCount = static_cast<std::int64_t>(n) - start;
+  return self.SetLocalEqnCount(n);
+}
+
+template <class T>
+int JacPattern(T& self, __int64*& first, __int64*& second, ZQ_EquationType** equations) {
+  static_cast<ZQ_ModelExtensions&>(self).ResetExpressions();
+  int n = self.T::FrameBase::JacPattern(first, second, equations);
+  __int64* const start = first;
+  // A failed base pass is handed back as it is; emitting behind it would report it as success.
+  if constexpr (Has_EmitEquations<T>()) {
+    if (n >= 0) self.EmitEquations(n, first, second);
+  }
+  self.LocalNonZeroCount = static_cast<std::int64_t>(first - start);
+  return n;
+}
+
+template <class T, bool LibraryBase>
+bool ContainerDerivesFrom(T& self, const char* id) {
+  if (id && SUValue::CompareCI(id, T::ZQ_ContainerId()) == 0) return true;
+  if constexpr (LibraryBase) return self.T::FrameBase::ContainerDerivesFrom(id);
+  return false;
+}
+
+template <class T>
+void CopyBookkeeping(T& self, const T& other) {
+  self.FirstGroup = other.FirstGroup;
+  self.LocalEquationCount = other.LocalEquationCount;
+  self.LocalNonZeroCount = other.LocalNonZeroCount;
+  self.Owner = other.Owner;
+}
+
+template <class T, bool LibraryBase>
+T& Assign(T& self, const T& other, bool move) {
+  if (&self == &other) return self;
+  using B = typename T::FrameBase;
+  if constexpr (LibraryBase) {
+    if (move) static_cast<B&>(self) = std::move(const_cast<B&>(static_cast<const B&>(other)));
+    else static_cast<B&>(self) = static_cast<const B&>(other);
+  } else {
+    static_cast<B&>(self) = static_cast<const B&>(other);
+  }
+  if constexpr (Has_AssignMembers<T>()) self.AssignMembers(other, move);
+  CopyBookkeeping(self, other);
+  return self;
+}
+
+// Creation: host memory, construction with the construct flag and no owner, one reference.
+// No memory: nothing is constructed and null comes back. A throwing constructor returns the
+// memory through the class's release operator before the exception passes on.
+template <class T>
+T* Create() {
+  T* object = new T(true, nullptr);
+  if (!object) return nullptr;
+  object->AddRef();
+  return object;
+}
+
+// The exported data of a creatable type: the compatibility word and the 224-byte block that
+// lies directly behind its 16-byte slot.
+struct alignas(16) TypeData {
+  std::int32_t compatibility;
+  std::uint8_t reserved[12];
+  std::uint8_t jacData[224];
+};
+
+}  // namespace zq::frame
+
+#define ZQ_MODEL_FRAME_DEFINE_(T, ID, LIB, INIT_BASE)                                               \
+  T::T(bool construct, ZQ_Container* owner) : INIT_BASE {                                            \
+    Owner = owner;                                                                                   \
+    if (construct) Construct();                                                                      \
+  }                                                                                                  \
+  T::~T() = default;                                                                                 \
+  T& T::operator=(const T& other) { return zq::frame::Assign<T, LIB>(*this, other, false); }         \
+  T& T::operator=(T&& other) { return zq::frame::Assign<T, LIB>(*this, other, true); }               \
+  const char* T::ZQ_ContainerId() { return ID "\tV11"; }                                             \
+  void T::Construct() { zq::frame::Construct<T, LIB>(*this); }                                       \
+  long T::ExecuteAssignments(int a, int b) { return ExecuteAssignments0(a, b, 0); }                  \
+  long T::ExecuteAssignments0(int a, int b, long) { return zq::frame::ExecuteAssignments0(*this, a, b); } \
+  void T::SetDims() { zq::frame::SetDims(*this); }                                                   \
+  const char* T::ZQ_DefaultDESCRIPTION() const { return ZQ_ContainerId(); }                          \
+  bool T::ContainerDerivesFrom(const char* id) { return zq::frame::ContainerDerivesFrom<T, LIB>(*this, id); } \
+  int T::SetUpEquations() { return zq::frame::SetUpEquations(*this); }                               \
+  int T::JacPattern(__int64*& first, __int64*& second, ZQ_EquationType** equations) {                \
+    return zq::frame::JacPattern(*this, first, second, equations);                                   \
+  }                                                                                                  \
+  int T::Jacobian(double*, int, int) { return 0; }                                                   \
+  int T::Residuals(double*, int, int) { return 0; }
+
+// A type on a host base.
+#define ZQ_MODEL_FRAME_ON_HOST(T, ID) ZQ_MODEL_FRAME_DEFINE_(T, ID, false, FrameBase())
+// A type derived from another library type: the base level is built with the construct flag
+// cleared and the same owner, so that only the outermost level registers, once.
+#define ZQ_MODEL_FRAME_ON_LIBRARY(T, ID) ZQ_MODEL_FRAME_DEFINE_(T, ID, true, FrameBase(false, owner))
+
+// The creation function, the property-information function and the exported data of a type
+// the host creates directly, under plain C names formed from NAME.
+#define ZQ_CREATION_FUNCTIONS(T, NAME)                                                         \
+  namespace {                                                                                  \
+  std::uint64_t NAME##_propertyInfo = 0;                                                       \
+  }                                                                                            \
+  ZQ_EXPORT_C ZQ_ModelType* NAME##Factory() { return zq::frame::Create<T>(); }                 \
+  ZQ_EXPORT_C void* NAME##PropertyInfo() { return &NAME##_propertyInfo; }                      \
+  extern "C" ZQ_API const zq::frame::TypeData _Compatibility##NAME;                            \
+  const zq::frame::TypeData _Compatibility##NAME = {6, {}, {}};                                \
+  asm(".globl _JacData" #NAME "\n\t.type _JacData" #NAME ", @object\n\t.size _JacData" #NAME  \
+      ", 224\n\t.set _JacData" #NAME ", _Compatibility" #NAME " + 16\n");

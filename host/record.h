@@ -1,0 +1,124 @@
+// What the stand-in host saw: registrations, port calls, assignments, base calls and, per model,
+// the two equation passes. Tests and the driver read these; the evaluator computes a recorded
+// residual from the current values of its variables and parameters.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/model.h"
+
+namespace davavi {
+
+struct Term {
+  enum Kind : std::uint8_t { Op, Int, Real, Var };
+  Kind kind;
+  int op;          // Op: the code
+  int integer;     // Int: the value
+  double real;     // Real: the value
+  ZQ_VarParam* var;  // Var: the term
+  int index;       // the equation index the call carried
+};
+
+struct StructureInstance {
+  int group;
+  std::vector<ZQ_VarParam*> nonzeros;
+};
+
+struct ExpressionInstance {
+  std::string name;
+  int group;
+  int index;
+  std::vector<Term> stream;
+};
+
+struct EquationRecord {
+  std::vector<StructureInstance> structure;
+  std::vector<ExpressionInstance> expressions;
+  int localEqnCount = 0;
+  bool localEqnCountSet = false;
+  int resets = 0;
+  // Stream calls that came with no open equation (none registered since the reset).
+  int strayCalls = 0;
+};
+
+}  // namespace davavi
+
+namespace davavi_test {
+
+enum class Form { Plain, Units, External, Virtual };
+
+struct Registration {
+  const ZQ_Container* registrar;
+  const void* property;
+  std::string name;
+  bool hasDescription;
+  std::string description;
+  bool hasUnits;
+  std::string units;
+  int direction;
+  bool flag;
+  Form form;
+};
+
+struct PortCall {
+  const ZQ_Type* property;
+  std::string call;  // "UnsetIsToBeExported", "HostPortType", "SetDirection"
+  int argument;
+};
+
+struct AssignmentRecord {
+  const ZQ_VarParamProp* target;
+  SUValue value;
+  unsigned b, a;
+  int k;
+  bool indexSet;  // through InitialiseInternalIndexSet
+  int pass;
+  ZQ_AssignStatus status;
+};
+
+struct HostCall {
+  const void* object;
+  std::string op;  // "ExecuteAssignments", "SetDims", "SetUpEquations", "JacPattern", "ResetExpressions", ...
+  long a, b;
+};
+
+DAVAVI_API const std::vector<Registration>& Registrations();
+DAVAVI_API const std::vector<PortCall>& PortCalls();
+DAVAVI_API const std::vector<AssignmentRecord>& Assignments();
+DAVAVI_API const std::vector<HostCall>& HostCalls();
+// Clears the logs above and restores every control below to its default.
+DAVAVI_API void Reset();
+
+// Off: the equation services record nothing (for benchmarks); registrations are still logged.
+DAVAVI_API void SetRecording(bool on);
+DAVAVI_API bool Recording();
+
+// What the host bases answer: ExecuteAssignments' status, SetUpEquations' and JacPattern's counts.
+DAVAVI_API void SetBaseAssignmentStatus(long status);
+DAVAVI_API void SetBaseEquationCount(int count);
+DAVAVI_API void SetBaseJacPatternCount(int count);
+// SetLocalEqnCount(n) answers n + offset (0 by default).
+DAVAVI_API void SetLocalEqnCountOffset(int offset);
+
+// The first pattern array that AddTerm may write; writes outside it are refused and counted.
+DAVAVI_API void SetPatternBuffer(__int64* begin, __int64* end);
+DAVAVI_API long PatternOverflows();
+
+// Makes the n-th AddProperty from now throw std::runtime_error (1: the next); 0: never.
+DAVAVI_API void ThrowOnRegistration(long n);
+
+// Every recorded stream is exactly one tree.
+DAVAVI_API bool IsSingleTree(const davavi::ExpressionInstance& e);
+// The variable and parameter leaves in prefix order.
+DAVAVI_API std::vector<ZQ_VarParam*> Leaves(const davavi::ExpressionInstance& e);
+// The residual from the current values of its terms (or from `value` when given).
+DAVAVI_API double Evaluate(const davavi::ExpressionInstance& e,
+                           const std::function<double(const ZQ_VarParam*)>& value = {});
+// The residual in infix, with terms named by `name` (PathName by default).
+DAVAVI_API std::string Infix(const davavi::ExpressionInstance& e,
+                             const std::function<std::string(const ZQ_VarParam*)>& name = {});
+
+}  // namespace davavi_test

@@ -1,0 +1,29 @@
+// Internal state of the stand-in host (not installed for users).
+#pragma once
+
+#include <vector>
+
+#include "host/record.h"
+
+namespace davavi {
+
+struct HostState {
+  std::vector<davavi_test::Registration> registrations;
+  std::vector<davavi_test::PortCall> portCalls;
+  std::vector<davavi_test::AssignmentRecord> assignments;
+  std::vector<davavi_test::HostCall> hostCalls;
+  bool recording = true;
+  long baseAssignmentStatus = 0;
+  int baseEquationCount = 0;
+  int baseJacPatternCount = 0;
+  int localEqnCountOffset = 0;
+  __int64* patternBegin = nullptr;
+  __int64* patternEnd = nullptr;
+  long patternOverflows = 0;
+  long throwOnRegistration = 0;
+};
+
+HostState& State();
+void LogHostCall(const void* object, const char* op, long a = 0, long b = 0);
+
+}  // namespace davavi
