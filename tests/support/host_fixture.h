@@ -18,7 +18,9 @@ class HostTest : public ::testing::Test {
   void TearDown() override {
     davavi_test::FailAllocationAt(0);
     davavi_test::FailAllAllocations(false);
-    if (m_checkLeaks) EXPECT_EQ(davavi_test::LiveBlocks(), m_liveAtStart) << "host blocks leaked";
+    if (m_checkLeaks) {
+      EXPECT_EQ(davavi_test::LiveBlocks(), m_liveAtStart) << "host blocks leaked";
+    }
     davavi_test::Reset();
   }
   // For tests that keep host-owned objects alive on purpose.

@@ -1,0 +1,94 @@
+#include <cmath>
+
+#include "support/host_fixture.h"
+
+namespace {
+
+class Model : public ZQ_ModelTypeEx2 {};
+
+class Equations : public HostTest {};
+
+// Records ((a * h) + (b - 2)) as one equation and checks what the host makes of it.
+TEST_F(Equations, RecordsStreamsEvaluatesAndBoundsPatternWrites) {
+  Model m;
+  ZQ_REALVARIABLE a, b;
+  ZQ_REALPARAMETER h;
+  a.SetName("A");
+  b.SetName("B");
+  h.SetName("H");
+  a.SetCurrentValue(3.0);
+  b.SetCurrentValue(5.0);
+  h.SetCurrentValue(0.5);
+  __int64 pattern[2] = {0, 0};
+  davavi_test::SetPatternBuffer(pattern, pattern + 2);
+  __int64* first = pattern;
+  __int64* second = pattern;
+  m.ResetExpressions();
+  int n = 4;
+  m.AddEquation("ZQ_Eqn2", n, 7);
+  EXPECT_EQ(n, 5);
+  m.AddOp(OpAdd, 4);
+  m.AddOp(OpMultiply, 4);
+  m.AddTerm(a, first, second, 4);
+  m.AddTerm(h, first, second, 4);
+  m.AddOp(OpSubtract, 4);
+  m.AddTerm(b, first, second, 4);  // the buffer is full: refused and counted
+  m.AddTerm(2, 4);
+  EXPECT_EQ(first, pattern + 2);
+  EXPECT_EQ(pattern[0], a.Serial());
+  EXPECT_EQ(pattern[1], h.Serial());
+  EXPECT_EQ(davavi_test::PatternOverflows(), 1);
+  const auto& e = m.RecordIfAny()->expressions.at(0);
+  EXPECT_EQ(e.name, "ZQ_Eqn2");
+  EXPECT_EQ(e.group, 7);
+  EXPECT_EQ(e.index, 4);
+  EXPECT_TRUE(davavi_test::IsSingleTree(e));
+  EXPECT_DOUBLE_EQ(davavi_test::Evaluate(e), 3.0 * 0.5 + (5.0 - 2));
+  EXPECT_EQ(davavi_test::Infix(e), "((A * H) + (B - 2))");
+  EXPECT_EQ(davavi_test::Leaves(e).size(), 3u);
+}
+
+TEST_F(Equations, SingleTreeCheck) {
+  struct Case { std::vector<davavi::Term> stream; bool tree; };
+  auto op = [](int c) { return davavi::Term{davavi::Term::Op, c, 0, 0, nullptr, 0}; };
+  auto one = davavi::Term{davavi::Term::Int, 0, 1, 0, nullptr, 0};
+  const Case cases[] = {
+      {{one}, true},
+      {{op(OpAdd), one, one}, true},
+      {{op(OpAdd), one}, false},
+      {{op(OpAdd), one, one, one}, false},
+      {{op(OpSquare), op(OpUnary), one}, true},
+      {{}, false},
+      {{op(99), one, one}, false},
+  };
+  for (const Case& c : cases) {
+    davavi::ExpressionInstance e{"x", 0, 0, c.stream};
+    EXPECT_EQ(davavi_test::IsSingleTree(e), c.tree);
+  }
+}
+
+TEST_F(Equations, StructurePassRecordsGroupsAndNonZeros) {
+  Model m;
+  ZQ_REALVARIABLE a;
+  davavi_test::SetBaseEquationCount(3);
+  EXPECT_EQ(m.ZQ_ModelType::SetUpEquations(), 3);
+  m.SetGroupLimits(12);
+  m.AddNonZero(a);
+  EXPECT_EQ(ZQ_ModelType::m_stLastGroup, 12);
+  EXPECT_EQ(m.SetLocalEqnCount(4), 4);
+  const auto* r = m.RecordIfAny();
+  ASSERT_EQ(r->structure.size(), 1u);
+  EXPECT_EQ(r->structure[0].group, 12);
+  EXPECT_EQ(r->structure[0].nonzeros.at(0), &a);
+  EXPECT_EQ(r->localEqnCount, 4);
+}
+
+TEST_F(Equations, ReferenceCountingReleasesThroughTheDeletingDestructor) {
+  auto* m = new Model();
+  EXPECT_EQ(m->AddRef(), 1u);
+  EXPECT_EQ(m->AddRef(), 2u);
+  EXPECT_EQ(m->Release(), 1u);
+  EXPECT_EQ(m->Release(), 0u);
+}
+
+}  // namespace
