@@ -6,6 +6,8 @@
 
 #include "host/types.h"
 
+class ZQ_ProcedureType;
+
 // Operator codes of expression trees.
 enum EOp {
   OpUnary = 1,  // one operand: the operand itself
@@ -61,6 +63,8 @@ class DAVAVI_API ZQ_ModelExtensions {
   virtual void AddTerm(int value, int index);
   // Appends one 64-bit entry (the term's serial) to the first pattern array.
   virtual void AddTerm(ZQ_VarParam& term, __int64*& first, __int64*& second, int index);
+  // Opens the expression of a procedure equation (host/procedure_caller.cpp).
+  virtual void AddProcExpression(ZQ_ProcedureType* procedure, int number, int index, const char* text);
 
   ZQ_ModelType* ExtendedModel() const { return m_model; }
 
@@ -94,6 +98,8 @@ class DAVAVI_API ZQ_ModelType : public ZQ_Container {
   void AddNonZero(ZQ_VarParam& term);
   int SetLocalEqnCount(int n);
   void AddEquation(const char* name, int& n, int group);
+  // Takes over an equation object, such as a procedure equation (host/procedure_caller.cpp).
+  void AddEquation(ZQ_EquationType* equation, int& n, int group);
 
   // The last group number in use.
   static int m_stLastGroup;
@@ -110,6 +116,8 @@ class DAVAVI_API ZQ_ModelTypeEx : public ZQ_ModelType, public ZQ_ModelExtensions
   ZQ_ModelTypeEx();
   ZQ_ModelTypeEx& operator=(const ZQ_ModelTypeEx&);
   ~ZQ_ModelTypeEx() override;
+  // Records a procedure call whose equations the model holds (host/procedure_caller.cpp).
+  void AddProcCall(ZQ_ProcedureType* procedure, int group);
 };
 
 class DAVAVI_API ZQ_ModelTypeEx2 : public ZQ_ModelTypeEx, public ZQ_ModelExtensions2 {
@@ -155,6 +163,8 @@ class DAVAVI_API ZQ_StructureTypeEx : public ZQ_StructureType,
   ZQ_StructureTypeEx();
   ZQ_StructureTypeEx& operator=(const ZQ_StructureTypeEx&);
   ~ZQ_StructureTypeEx() override;
+  // Records a procedure call whose equations the structure holds (host/procedure_caller.cpp).
+  void AddProcCall(ZQ_ProcedureType* procedure, int group);
 };
 
 // Base of multiports: holds the set of connection names.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ struct ExpressionInstance {
   int group;
   int index;
   std::vector<Term> stream;
+  // Procedure equations: the equation object, and what AddProcExpression gave.
+  ZQ_EquationType* object = nullptr;
+  ZQ_ProcedureType* procedure = nullptr;
+  int procNumber = 0;
+  int procIndex = -1;
+  std::string procText = {};
+};
+
+struct ProcedureCall {
+  ZQ_ProcedureType* procedure;
+  int group;
 };
 
 struct EquationRecord {
@@ -42,6 +54,9 @@ struct EquationRecord {
   int resets = 0;
   // Stream calls that came with no open equation (none registered since the reset).
   int strayCalls = 0;
+  // Equation objects the model owns, and the procedure calls it was given.
+  std::vector<std::unique_ptr<ZQ_EquationType>> equationObjects;
+  std::vector<ProcedureCall> procedureCalls;
 };
 
 }  // namespace davavi

@@ -47,6 +47,7 @@ ZQ_Containable::ZQ_Containable(const ZQ_Containable&) : ZQ_Update(), m_serial(++
 ZQ_Containable::~ZQ_Containable() = default;
 void ZQ_Containable::Destroy() {}
 const char* ZQ_Containable::Name() const { return m_name.c_str(); }
+bool ZQ_Containable::IsSolverVariable() const { return false; }
 void ZQ_Containable::SetName(const char* name) { m_name = name ? name : ""; }
 
 std::string ZQ_Containable::PathName(const ZQ_Containable* root) const {
@@ -410,6 +411,7 @@ ZQ_REALVARIABLE& ZQ_REALVARIABLE::operator=(const ZQ_REALVARIABLE& o) {
 }
 ZQ_REALVARIABLE::~ZQ_REALVARIABLE() = default;
 bool ZQ_REALVARIABLE::IsRealVariable() const { return true; }
+bool ZQ_REALVARIABLE::IsSolverVariable() const { return !IsUserFixed(); }
 const char* ZQ_REALVARIABLE::ZQ_ContainerId() { return "Variable REALVARIABLE\tV11"; }
 void ZQ_REALVARIABLE::Store(const SUValue& v) {
   SUValue x;

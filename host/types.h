@@ -58,6 +58,8 @@ class DAVAVI_API ZQ_Containable : public ZQ_Update {
   ~ZQ_Containable() override;
   virtual void Destroy();
   virtual const char* Name() const;
+  // Whether the solver computes this object's value (procedure arguments ask it).
+  virtual bool IsSolverVariable() const;
 
   void SetName(const char* name);
   ZQ_Containable* Parent() const { return m_parent; }
@@ -99,6 +101,9 @@ class DAVAVI_API ZQ_VarParamProp : public ZQ_Containable {
 
   // The value, for the kinds that hold one.
   const SUValue& CurrentValue() const { return m_value; }
+  int Integer() const { return m_value.IntValue(); }
+  double Real() const { return m_value.RealValue(); }
+  const char* String() const { return m_value.StrValue(); }
   // Test and driver control: a value the user set; assignments keep it.
   void UserSet(const SUValue& v);
   void UserSet(double v);
@@ -292,6 +297,8 @@ class DAVAVI_API ZQ_REALVARIABLE : public ZQ_VarParam {
   double fv() const { return m_value.RealValue(); }
   double operator*() const { return m_value.RealValue(); }
   bool IsRealVariable() const override;
+  // A variable is solved for unless the user fixed its value.
+  bool IsSolverVariable() const override;
   static const char* ZQ_ContainerId();
 
  protected:
@@ -344,4 +351,14 @@ class DAVAVI_API ZQ_COMPONENTLISTNAME : public ZQ_STRINGSET {
   ZQ_COMPONENTLISTNAME();
   ZQ_COMPONENTLISTNAME& operator=(const ZQ_COMPONENTLISTNAME&) = default;
   ~ZQ_COMPONENTLISTNAME() override;
+
+  // Bracket a procedure's routine call; the counts show whether every call was closed.
+  void BeginPropertiesCall() { ++m_propertiesCalls; ++m_openPropertiesCalls; }
+  void EndPropertiesCall() { --m_openPropertiesCalls; }
+  int PropertiesCalls() const { return m_propertiesCalls; }
+  int OpenPropertiesCalls() const { return m_openPropertiesCalls; }
+
+ private:
+  int m_propertiesCalls = 0;
+  int m_openPropertiesCalls = 0;
 };

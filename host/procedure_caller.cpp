@@ -1,0 +1,46 @@
+// The services through which models and structures take the equations of the procedure calls they
+// state: equation objects, the procedure expression that opens each, and the procedure call itself.
+#include <memory>
+
+#include "host/model.h"
+#include "host/procedure.h"
+#include "host/record.h"
+#include "host/state.h"
+
+using davavi::State;
+
+// The model owns the equation from here on, recording or not, and releases it with its record.
+void ZQ_ModelType::AddEquation(ZQ_EquationType* equation, int& n, int group) {
+  davavi::EquationRecord& r = Record();
+  if (equation) r.equationObjects.emplace_back(equation);
+  if (State().recording) {
+    const char* name = "";
+    if (auto* p = dynamic_cast<ZQ_ProcedureEquationType*>(equation)) name = p->EquationName();
+    davavi::ExpressionInstance e{name, group, n, {}};
+    e.object = equation;
+    r.expressions.push_back(std::move(e));
+  }
+  ++n;
+}
+
+void ZQ_ModelExtensions::AddProcExpression(ZQ_ProcedureType* procedure, int number, int index, const char* text) {
+  if (!State().recording) return;
+  davavi::EquationRecord& r = ExtendedModel()->Record();
+  if (r.expressions.empty()) {
+    ++r.strayCalls;
+    return;
+  }
+  davavi::ExpressionInstance& e = r.expressions.back();
+  e.procedure = procedure;
+  e.procNumber = number;
+  e.procIndex = index;
+  e.procText = text ? text : "";
+}
+
+void ZQ_ModelTypeEx::AddProcCall(ZQ_ProcedureType* procedure, int group) {
+  if (State().recording) Record().procedureCalls.push_back({procedure, group});
+}
+
+void ZQ_StructureTypeEx::AddProcCall(ZQ_ProcedureType* procedure, int group) {
+  if (State().recording) Record().procedureCalls.push_back({procedure, group});
+}
