@@ -14,8 +14,8 @@
 // ZQ_MODEL_FRAME_ON_LIBRARY(...) for a type derived from another library type, plus
 // ZQ_CREATION_FUNCTIONS(ZQ_MYMODEL, MYMODEL) for a type the host creates directly.
 //
-// Optional hooks, each used only when the type declares it itself (never inherited from a base
-// level, which runs its own):
+// Optional hooks, public or private, each used only when the type declares it itself (never
+// inherited from a base level, which runs its own); a hook of the wrong signature does not compile:
 //   void RegisterMembers(ZQ_Container* registrar);           own registrations, in order
 //   void AssignMembers(const T& other, bool move);           member-wise assignment, in order
 //   void IndexSetStatements(int a, int b, int pass);         the index-set statements
@@ -34,6 +34,8 @@
 
 #define ZQ_MODEL_FRAME(T, Base)                                                             \
   ZQ_HOST_ALLOCATED                                                                         \
+  friend struct zq::frame::Access;                                                          \
+                                                                                            \
  public:                                                                                    \
   using FrameBase = Base;                                                                   \
   explicit T(bool construct = true, ZQ_Container* owner = nullptr);                         \
@@ -66,24 +68,99 @@
 
 namespace zq::frame {
 
-// A hook counts only where T declares it itself.
-#define ZQ_FRAME_OWN_HOOK(name, signature)                                              \
-  template <class T>                                                                    \
-  constexpr bool Has_##name() {                                                         \
-    if constexpr (requires { &T::name; })                                               \
-      return std::is_same_v<decltype(&T::name), signature>;                             \
-    else                                                                                \
-      return false;                                                                     \
+// The declaring class of a member function pointer type.
+template <class M>
+struct MemberOf {
+  using type = void;
+};
+template <class R, class C, class... A>
+struct MemberOf<R (C::*)(A...)> {
+  using type = C;
+};
+template <class R, class C, class... A>
+struct MemberOf<R (C::*)(A...) const> {
+  using type = C;
+};
+template <class R, class C, class... A>
+struct MemberOf<R (C::*)(A...) noexcept> {
+  using type = C;
+};
+template <class R, class C, class... A>
+struct MemberOf<R (C::*)(A...) const noexcept> {
+  using type = C;
+};
+
+// The frame reaches the hooks through this friend of every frame class, so a hook may be private.
+// A hook counts only where T declares it itself; a hook that T declares with another signature
+// is an error rather than a silently skipped pass.
+struct Access {
+#define ZQ_FRAME_OWN_HOOK(name, signature)                                                   \
+  template <class T>                                                                         \
+  static constexpr bool Has_##name() {                                                       \
+    if constexpr (requires { &T::name; }) {                                                  \
+      using M = decltype(&T::name);                                                          \
+      constexpr bool own = std::is_same_v<typename MemberOf<M>::type, T>;                    \
+      static_assert(!own || std::is_same_v<M, signature>,                                    \
+                    "frame hook " #name " declared with the wrong signature");               \
+      return own;                                                                            \
+    } else {                                                                                 \
+      return false;                                                                          \
+    }                                                                                        \
   }
 
-ZQ_FRAME_OWN_HOOK(RegisterMembers, void (T::*)(ZQ_Container*))
-ZQ_FRAME_OWN_HOOK(AssignMembers, void (T::*)(const T&, bool))
-ZQ_FRAME_OWN_HOOK(IndexSetStatements, void (T::*)(int, int, int))
-ZQ_FRAME_OWN_HOOK(ParameterStatements, void (T::*)(int, int))
-ZQ_FRAME_OWN_HOOK(BindArrays, void (T::*)())
-ZQ_FRAME_OWN_HOOK(DeclareEquations, void (T::*)(int&))
-ZQ_FRAME_OWN_HOOK(EmitEquations, void (T::*)(int&, __int64*&, __int64*&))
+  ZQ_FRAME_OWN_HOOK(RegisterMembers, void (T::*)(ZQ_Container*))
+  ZQ_FRAME_OWN_HOOK(AssignMembers, void (T::*)(const T&, bool))
+  ZQ_FRAME_OWN_HOOK(IndexSetStatements, void (T::*)(int, int, int))
+  ZQ_FRAME_OWN_HOOK(ParameterStatements, void (T::*)(int, int))
+  ZQ_FRAME_OWN_HOOK(BindArrays, void (T::*)())
+  ZQ_FRAME_OWN_HOOK(DeclareEquations, void (T::*)(int&))
+  ZQ_FRAME_OWN_HOOK(EmitEquations, void (T::*)(int&, __int64*&, __int64*&))
 #undef ZQ_FRAME_OWN_HOOK
+
+  template <class T>
+  static void RegisterMembers(T& self, ZQ_Container* registrar) {
+    self.RegisterMembers(registrar);
+  }
+  template <class T>
+  static void AssignMembers(T& self, const T& other, bool move) {
+    self.AssignMembers(other, move);
+  }
+  template <class T>
+  static void IndexSetStatements(T& self, int a, int b, int pass) {
+    self.IndexSetStatements(a, b, pass);
+  }
+  template <class T>
+  static void ParameterStatements(T& self, int a, int b) {
+    self.ParameterStatements(a, b);
+  }
+  template <class T>
+  static void BindArrays(T& self) {
+    self.BindArrays();
+  }
+  template <class T>
+  static void DeclareEquations(T& self, int& n) {
+    self.DeclareEquations(n);
+  }
+  template <class T>
+  static void EmitEquations(T& self, int& n, __int64*& first, __int64*& second) {
+    self.EmitEquations(n, first, second);
+  }
+};
+
+template <class T>
+constexpr bool Has_RegisterMembers() { return Access::Has_RegisterMembers<T>(); }
+template <class T>
+constexpr bool Has_AssignMembers() { return Access::Has_AssignMembers<T>(); }
+template <class T>
+constexpr bool Has_IndexSetStatements() { return Access::Has_IndexSetStatements<T>(); }
+template <class T>
+constexpr bool Has_ParameterStatements() { return Access::Has_ParameterStatements<T>(); }
+template <class T>
+constexpr bool Has_BindArrays() { return Access::Has_BindArrays<T>(); }
+template <class T>
+constexpr bool Has_DeclareEquations() { return Access::Has_DeclareEquations<T>(); }
+template <class T>
+constexpr bool Has_EmitEquations() { return Access::Has_EmitEquations<T>(); }
 
 // The registrar of a level's registrations: its Owner when set, else the object itself.
 template <class T>
@@ -101,23 +178,25 @@ inline ZQ_Type* RegisterPort(ZQ_Container* registrar, ZQ_Type& port, const char*
 template <class T, bool LibraryBase>
 void Construct(T& self) {
   if constexpr (LibraryBase) self.T::FrameBase::Construct();
-  if constexpr (Has_RegisterMembers<T>()) self.RegisterMembers(Registrar(self));
+  if constexpr (Has_RegisterMembers<T>()) Access::RegisterMembers(self, Registrar(self));
 }
 
 template <class T>
 long ExecuteAssignments0(T& self, int a, int b) {
-  long status = self.T::FrameBase::ExecuteAssignments(a - 1, b);
+  // One less per level towards the base; wraps instead of overflowing at the lowest a.
+  const int below = static_cast<int>(static_cast<unsigned>(a) - 1u);
+  long status = self.T::FrameBase::ExecuteAssignments(below, b);
   for (int pass = 0;;) {
-    if constexpr (Has_IndexSetStatements<T>()) self.IndexSetStatements(a, b, pass);
+    if constexpr (Has_IndexSetStatements<T>()) Access::IndexSetStatements(self, a, b, pass);
     if (pass++ != 0) break;
-    if constexpr (Has_ParameterStatements<T>()) self.ParameterStatements(a, b);
+    if constexpr (Has_ParameterStatements<T>()) Access::ParameterStatements(self, a, b);
   }
   return status;
 }
 
 template <class T>
 void SetDims(T& self) {
-  if constexpr (Has_BindArrays<T>()) self.BindArrays();
+  if constexpr (Has_BindArrays<T>()) Access::BindArrays(self);
   self.T::FrameBase::SetDims();
 }
 
@@ -128,7 +207,7 @@ int SetUpEquations(T& self) {
   self.FirstGroup = ZQ_ModelType::m_stLastGroup;
   self.LocalEquationCount = 0;
   const int start = n;
-  if constexpr (Has_DeclareEquations<T>()) self.DeclareEquations(n);
+  if constexpr (Has_DeclareEquations<T>()) Access::DeclareEquations(self, n);
   self.LocalEquationCount = static_cast<std::int64_t>(n) - start;
   return self.SetLocalEqnCount(n);
 }
@@ -140,7 +219,7 @@ int JacPattern(T& self, __int64*& first, __int64*& second, ZQ_EquationType** equ
   __int64* const start = first;
   // A failed base pass is handed back as it is; emitting behind it would report it as success.
   if constexpr (Has_EmitEquations<T>()) {
-    if (n >= 0) self.EmitEquations(n, first, second);
+    if (n >= 0) Access::EmitEquations(self, n, first, second);
   }
   self.LocalNonZeroCount = static_cast<std::int64_t>(first - start);
   return n;
@@ -171,7 +250,7 @@ T& Assign(T& self, const T& other, bool move) {
   } else {
     static_cast<B&>(self) = static_cast<const B&>(other);
   }
-  if constexpr (Has_AssignMembers<T>()) self.AssignMembers(other, move);
+  if constexpr (Has_AssignMembers<T>()) Access::AssignMembers(self, other, move);
   CopyBookkeeping(self, other);
   return self;
 }

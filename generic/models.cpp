@@ -1,0 +1,77 @@
+#include "generic/models.h"
+
+using zq::generic::RegisterControlPort;
+
+// Generic model -------------------------------------------------------------------------------
+
+ZQ_MODEL_FRAME_ON_HOST(ZQ_GENERICMODEL, "Model GENERICMODEL")
+ZQ_CREATION_FUNCTIONS(ZQ_GENERICMODEL, GENERICMODEL)
+
+void ZQ_GENERICMODEL::RegisterMembers(ZQ_Container* registrar) {
+  USERNOTES.AddProperty(registrar, "USERNOTES", nullptr, 0, false);
+  COMPONENTLIST.AddProperty(registrar, "COMPONENTLIST", nullptr, 0, false);
+  RegisterControlPort(registrar, INPUTSIGNAL, "INPUTSIGNAL", 4);
+  RegisterControlPort(registrar, OUTPUTSIGNAL, "OUTPUTSIGNAL", 8);
+}
+
+void ZQ_GENERICMODEL::AssignMembers(const ZQ_GENERICMODEL& other, bool move) {
+  USERNOTES = other.USERNOTES;
+  COMPONENTLIST = other.COMPONENTLIST;
+  if (move) {
+    INPUTSIGNAL = std::move(const_cast<ZQ_CONTROLPORT&>(other.INPUTSIGNAL));
+    OUTPUTSIGNAL = std::move(const_cast<ZQ_CONTROLPORT&>(other.OUTPUTSIGNAL));
+  } else {
+    INPUTSIGNAL = other.INPUTSIGNAL;
+    OUTPUTSIGNAL = other.OUTPUTSIGNAL;
+  }
+}
+
+ZQ_COMPONENTLISTNAME* ZQ_GENERICMODEL::ComponentList() { return &COMPONENTLIST; }
+
+// Generic stream ------------------------------------------------------------------------------
+
+ZQ_MODEL_FRAME_ON_HOST(ZQ_GENERICSTREAM, "Stream GENERICSTREAM")
+ZQ_CREATION_FUNCTIONS(ZQ_GENERICSTREAM, GENERICSTREAM)
+
+void ZQ_GENERICSTREAM::RegisterMembers(ZQ_Container* registrar) {
+  USERNOTES.AddProperty(registrar, "USERNOTES", nullptr, 0, false);
+  COMPONENTLIST.AddProperty(registrar, "COMPONENTLIST", nullptr, 0, false);
+  RegisterControlPort(registrar, ZQ_UNCONNECTABLEINPUT, "ZQ_UNCONNECTABLEINPUT", 4);
+  RegisterControlPort(registrar, ZQ_UNCONNECTABLEOUTPUT, "ZQ_UNCONNECTABLEOUTPUT", 8);
+  RegisterControlPort(registrar, INPUTSIGNAL, "INPUTSIGNAL", 4);
+  RegisterControlPort(registrar, OUTPUTSIGNAL, "OUTPUTSIGNAL", 8);
+}
+
+void ZQ_GENERICSTREAM::AssignMembers(const ZQ_GENERICSTREAM& other, bool move) {
+  USERNOTES = other.USERNOTES;
+  COMPONENTLIST = other.COMPONENTLIST;
+  auto port = [move](ZQ_CONTROLPORT& to, const ZQ_CONTROLPORT& from) {
+    if (move) to = std::move(const_cast<ZQ_CONTROLPORT&>(from));
+    else to = from;
+  };
+  port(ZQ_UNCONNECTABLEINPUT, other.ZQ_UNCONNECTABLEINPUT);
+  port(ZQ_UNCONNECTABLEOUTPUT, other.ZQ_UNCONNECTABLEOUTPUT);
+  port(INPUTSIGNAL, other.INPUTSIGNAL);
+  port(OUTPUTSIGNAL, other.OUTPUTSIGNAL);
+}
+
+ZQ_COMPONENTLISTNAME* ZQ_GENERICSTREAM::ComponentList() { return &COMPONENTLIST; }
+
+// Generic structure ---------------------------------------------------------------------------
+
+ZQ_MODEL_FRAME_ON_HOST(ZQ_GENERICSTRUCTURE, "Structure GENERICSTRUCTURE")
+ZQ_CREATION_FUNCTIONS(ZQ_GENERICSTRUCTURE, GENERICSTRUCTURE)
+
+void ZQ_GENERICSTRUCTURE::RegisterMembers(ZQ_Container* registrar) {
+  USERNOTES.AddProperty(registrar, "USERNOTES", nullptr, 0, false);
+  COMPONENTLIST.AddProperty(registrar, "COMPONENTLIST", nullptr, 0, false);
+}
+
+void ZQ_GENERICSTRUCTURE::AssignMembers(const ZQ_GENERICSTRUCTURE& other, bool) {
+  USERNOTES = other.USERNOTES;
+  COMPONENTLIST = other.COMPONENTLIST;
+}
+
+ZQ_COMPONENTLISTNAME* ZQ_GENERICSTRUCTURE::ComponentList() { return &COMPONENTLIST; }
+
+template class ZQ_GLOBALSTRUCTUREREFNAME<ZQ_GENERICSTRUCTURE>;
