@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/api.h"
+#include "host/memory.h"
 #include "host/values.h"
 
 class ZQ_Container;
@@ -27,6 +28,19 @@ struct EquationRecord;
 
 class DAVAVI_API IUnknown {
  public:
+  // Every host object lives in host memory, so that whoever creates an element or a default
+  // object with new and whoever releases it with delete pair MyAllocate with MyFree. The
+  // allocation is noexcept: a new-expression yields null, constructing nothing, when the host
+  // has no memory.
+  static void* operator new(std::size_t size) noexcept { return MyAllocate(size); }
+  static void* operator new[](std::size_t size) noexcept { return MyAllocate(size); }
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void* p) noexcept { MyFree(p); }
+  static void operator delete[](void* p) noexcept { MyFree(p); }
+  static void operator delete(void* p, std::size_t) noexcept { MyFree(p); }
+  static void operator delete[](void* p, std::size_t) noexcept { MyFree(p); }
+  static void operator delete(void*, void*) noexcept {}
+
   IUnknown() = default;
   IUnknown(const IUnknown&) noexcept {}
   IUnknown& operator=(const IUnknown&) noexcept { return *this; }
