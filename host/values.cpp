@@ -164,6 +164,12 @@ SUValue& SUValue::operator+=(const SUValue& other) {
         return *this;
       }
     }
+    if (other.Integer(0) > Integer(SetSize() - 1)) {
+      // Wholly above this set: append, so that uniting ascending pieces one by one stays linear.
+      auto& ints = MutableInts();
+      for (int i = 0; i < n; ++i) ints.push_back(other.Integer(i));
+      return *this;
+    }
     std::vector<int> merged;
     merged.reserve(static_cast<std::size_t>(SetSize()) + static_cast<std::size_t>(n));
     int a = 0, b = 0, na = SetSize();
