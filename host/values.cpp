@@ -41,6 +41,8 @@ void SUValue::ResetType(int type) {
   m_str.clear();
 }
 
+void SUValue::Clear(int) { ResetType(m_type); }
+
 void SUValue::SetInteger(int v) { ResetType(ZQ_TypeInteger); m_int = v; m_real = v; }
 void SUValue::SetReal(double v) { ResetType(ZQ_TypeReal); m_real = v; }
 void SUValue::SetString(const char* v) { ResetType(ZQ_TypeString); m_str = v ? v : ""; }

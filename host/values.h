@@ -27,6 +27,8 @@ class DAVAVI_API SUValue {
   int Type() const { return m_type; }
   // Empties the value and gives it a type code (10 integer set, 13 string set, or a scalar code).
   void ResetType(int type);
+  // Empties the value and keeps its type code; the argument is a mode the stand-in ignores.
+  void Clear(int mode);
 
   // Scalars.
   void SetInteger(int v);
@@ -80,6 +82,8 @@ class DAVAVI_API SUValue {
 class DAVAVI_API ZQ_SetValue : public SUValue {
  public:
   ZQ_SetValue() = default;
+  // An empty set value; the argument is a capacity hint the stand-in ignores.
+  explicit ZQ_SetValue(int) {}
   explicit ZQ_SetValue(const SUValue& v) : SUValue(v) {}
 };
 
