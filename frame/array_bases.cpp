@@ -1,0 +1,242 @@
+#include "frame/array_bases.h"
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+// One key of either kind, so that the algorithms can walk keys by position.
+struct KeyRef {
+  int number = 0;
+  const char* text = nullptr;
+};
+
+inline KeyRef Ref(int k) { return {k, nullptr}; }
+// A null text key stands for the empty text, so that it finds the same slot every time.
+inline KeyRef Ref(const char* k) { return {0, k ? k : ""}; }
+
+bool Contains(const ZQ_SetValue& set, bool text, const KeyRef& key, int& pos) {
+  return text ? set.SetContains(key.text, pos) : set.SetContains(key.number, pos);
+}
+
+void AddAt(ZQ_SetValue& set, bool text, const KeyRef& key, int pos) {
+  if (text) set.SetAddAtOffset(key.text, pos);
+  else set.SetAddAtOffset(key.number, pos);
+}
+
+void AppendIndex(ZQ_Matrix& array, const bool* text, const KeyRef* keys, int n) {
+  for (int j = 0; j < n; ++j) {
+    if (text[j]) array.AddIndexToString(keys[j].text, j);
+    else array.AddIndexToString(keys[j].number, j);
+  }
+}
+
+// Keys from the last to the first: when key j gains a value, the block size already counts the
+// grown later keys and the earlier keys still have their old sizes, which is exactly the layout
+// AddNullEntries has to widen.
+ZQ_Type* FindSlot(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, const KeyRef* keys, int n) {
+  ZQ_LongPtrVectorOwnsData& slots = array.ElementVector();
+  const bool had = slots.Elements() != 0;
+  int block = 1;
+
+  ZQ_SetValue& last = sets[n - 1];
+  int pos = 0;
+  const bool present = Contains(last, text[n - 1], keys[n - 1], pos);
+  array.m_CurrentElement = pos;
+  if (!present) {
+    AddAt(last, text[n - 1], keys[n - 1], pos);
+    if (had) slots.AddNullEntries(pos, last.SetSize() - 1, 1);
+  }
+  block *= last.SetSize();
+
+  for (int j = n - 2; j >= 0; --j) {
+    int p = 0;
+    if (!Contains(sets[j], text[j], keys[j], p)) {
+      AddAt(sets[j], text[j], keys[j], p);
+      if (had) slots.AddNullEntries(p, sets[j].SetSize() - 1, block);
+    }
+    array.m_CurrentElement += p * block;
+    if (j > 0) block *= sets[j].SetSize();
+  }
+  // A vector without slots gets the whole grid of the key sets as they now stand.
+  if (!had) slots.AddNullEntries(0, 0, sets[0].SetSize() * block);
+
+  if (ZQ_Type* element = slots[array.m_CurrentElement]) return element;
+  AppendIndex(array, text, keys, n);
+  return array.AddElement();
+}
+
+// Visits every combination, first key outermost and every key from its last value to its first,
+// walking the current element index down from the end of the vector. Should the vector ever hold
+// fewer slots than the combinations, the walk stops at slot 0 instead of leaving the vector.
+int FillEmptySlots(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, int n) {
+  ZQ_LongPtrVectorOwnsData& slots = array.ElementVector();
+  int count = 0;
+  int pos[4] = {};
+  bool exhausted = false;
+  array.m_CurrentElement = slots.Elements();
+
+  auto walk = [&](auto& self, int depth) -> void {
+    for (pos[depth] = sets[depth].SetSize() - 1; pos[depth] >= 0 && !exhausted; --pos[depth]) {
+      if (depth + 1 < n) {
+        self(self, depth + 1);
+        continue;
+      }
+      if (array.m_CurrentElement <= 0) {
+        exhausted = true;
+        return;
+      }
+      --array.m_CurrentElement;
+      if (slots.At(array.m_CurrentElement)) continue;
+      KeyRef keys[4];
+      for (int j = 0; j < n; ++j)
+        keys[j] = text[j] ? KeyRef{0, sets[j].String(pos[j])} : KeyRef{sets[j].Integer(pos[j]), nullptr};
+      AppendIndex(array, text, keys, n);
+      // Only elements that came into being count; a failed creation is no success.
+      if (array.AddElement()) ++count;
+    }
+  };
+  walk(walk, 0);
+  return count;
+}
+
+// The implementation shared by all 28 bases, over the kinds of their keys (int or const char*).
+template <class A, class... K>
+struct Core {
+  static constexpr int N = sizeof...(K);
+  static constexpr bool kText[N] = {std::is_same_v<K, const char*>...};
+  static_assert(N >= 2 && N <= 4);
+  static_assert(((std::is_same_v<K, int> || std::is_same_v<K, const char*>) && ...));
+
+  static void Init(A& a) {
+    for (int j = 0; j < N; ++j) a.m_KeySets[j].ResetType(kText[j] ? ZQ_TypeStringSet : ZQ_TypeIntegerSet);
+  }
+
+  static void SetDim(A& a, ZQ_Set* const (&sets)[N]) {
+    a.CancelDependenceOnDeclaredSets();
+    for (int j = 0; j < N; ++j) {
+      a.DeclaredSet(j) = sets[j];
+      sets[j]->AddDependent(&a);
+    }
+  }
+
+  static ZQ_Type* Find(A& a, K... k) {
+    const KeyRef keys[N] = {Ref(k)...};
+    return FindSlot(a, a.m_KeySets.at, kText, keys, N);
+  }
+
+  static void BuildIndexString(A& a, K... k) {
+    const KeyRef keys[N] = {Ref(k)...};
+    AppendIndex(a, kText, keys, N);
+  }
+
+  static int NewElements(A& a) { return FillEmptySlots(a, a.m_KeySets.at, kText, N); }
+
+  template <class Key>
+  static Key Arg(int number, const char* text) {
+    if constexpr (std::is_same_v<Key, int>) return number;
+    else return text;
+  }
+
+  static void CreateMissing(A& a, const char* index) {
+    const char* p = index;
+    int numbers[N] = {};
+    char texts[N][128];
+    for (int j = 0; j < N; ++j) {
+      const char terminator = j + 1 < N ? ',' : ')';
+      const bool read = kText[j] ? ZQ_Matrix::ReadIndex(p, texts[j], terminator)
+                                 : ZQ_Matrix::ReadIndex(p, numbers[j], terminator);
+      if (!read) return;
+    }
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      a.Find(Arg<K>(numbers[I], texts[I])...);
+    }(std::make_index_sequence<N>{});
+  }
+};
+
+}  // namespace
+
+#define ZQ_ARRAY_BASE_DEFINE_COMMON_(NAME, ...)                                                        \
+  NAME::NAME() : ZQ_Matrix(Core<NAME, __VA_ARGS__>::N, m_KeySets.at) { Core<NAME, __VA_ARGS__>::Init(*this); } \
+  NAME::NAME(const NAME& other) : ZQ_Matrix(other), m_KeySets(other.m_KeySets) { m_keySets = m_KeySets.at; } \
+  NAME::NAME(NAME&& other) : NAME(static_cast<const NAME&>(other)) {}                                  \
+  NAME::~NAME() = default;                                                                             \
+  NAME& NAME::operator=(const NAME& other) {                                                           \
+    ZQ_Matrix::operator=(other);                                                                       \
+    m_KeySets = other.m_KeySets;                                                                       \
+    return *this;                                                                                      \
+  }                                                                                                    \
+  NAME& NAME::operator=(NAME&& other) { return *this = static_cast<const NAME&>(other); }              \
+  int NAME::NewElements() { return Core<NAME, __VA_ARGS__>::NewElements(*this); }                     \
+  void NAME::CreateMissingArrayElement(const char* index) { Core<NAME, __VA_ARGS__>::CreateMissing(*this, index); }
+
+#define ZQ_ARRAY_BASE_DEFINE_2(a, b)                                                                   \
+  ZQ_ARRAY_BASE_DEFINE_COMMON_(ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b)                                 \
+  void ZQ_BASE_##a##b::SetDim(ZQ_Set& s1, ZQ_Set& s2) {                                                \
+    Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::SetDim(*this, {&s1, &s2});                           \
+  }                                                                                                    \
+  ZQ_Type* ZQ_BASE_##a##b::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2) {                                        \
+    return Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::Find(*this, k1, k2);                          \
+  }                                                                                                    \
+  void ZQ_BASE_##a##b::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2) {                                \
+    Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::BuildIndexString(*this, k1, k2);                     \
+  }
+
+#define ZQ_ARRAY_BASE_DEFINE_3(a, b, c)                                                                \
+  ZQ_ARRAY_BASE_DEFINE_COMMON_(ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c)                  \
+  void ZQ_BASE_##a##b##c::SetDim(ZQ_Set& s1, ZQ_Set& s2, ZQ_Set& s3) {                                 \
+    Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::SetDim(*this, {&s1, &s2, &s3});       \
+  }                                                                                                    \
+  ZQ_Type* ZQ_BASE_##a##b##c::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) {                      \
+    return Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::Find(*this, k1, k2, k3);       \
+  }                                                                                                    \
+  void ZQ_BASE_##a##b##c::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) {              \
+    Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::BuildIndexString(*this, k1, k2, k3);  \
+  }
+
+#define ZQ_ARRAY_BASE_DEFINE_4(a, b, c, d)                                                                   \
+  ZQ_ARRAY_BASE_DEFINE_COMMON_(ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d)         \
+  void ZQ_BASE_##a##b##c##d::SetDim(ZQ_Set& s1, ZQ_Set& s2, ZQ_Set& s3, ZQ_Set& s4) {                        \
+    Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::SetDim(*this,                \
+                                                                                      {&s1, &s2, &s3, &s4}); \
+  }                                                                                                          \
+  ZQ_Type* ZQ_BASE_##a##b##c##d::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) {          \
+    return Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::Find(*this, k1, k2,   \
+                                                                                            k3, k4);         \
+  }                                                                                                          \
+  void ZQ_BASE_##a##b##c##d::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) {  \
+    Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::BuildIndexString(            \
+        *this, k1, k2, k3, k4);                                                                              \
+  }
+
+ZQ_ARRAY_BASE_DEFINE_2(I, I)
+ZQ_ARRAY_BASE_DEFINE_2(I, S)
+ZQ_ARRAY_BASE_DEFINE_2(S, I)
+ZQ_ARRAY_BASE_DEFINE_2(S, S)
+
+ZQ_ARRAY_BASE_DEFINE_3(I, I, I)
+ZQ_ARRAY_BASE_DEFINE_3(I, I, S)
+ZQ_ARRAY_BASE_DEFINE_3(I, S, I)
+ZQ_ARRAY_BASE_DEFINE_3(I, S, S)
+ZQ_ARRAY_BASE_DEFINE_3(S, I, I)
+ZQ_ARRAY_BASE_DEFINE_3(S, I, S)
+ZQ_ARRAY_BASE_DEFINE_3(S, S, I)
+ZQ_ARRAY_BASE_DEFINE_3(S, S, S)
+
+ZQ_ARRAY_BASE_DEFINE_4(I, I, I, I)
+ZQ_ARRAY_BASE_DEFINE_4(I, I, I, S)
+ZQ_ARRAY_BASE_DEFINE_4(I, I, S, I)
+ZQ_ARRAY_BASE_DEFINE_4(I, I, S, S)
+ZQ_ARRAY_BASE_DEFINE_4(I, S, I, I)
+ZQ_ARRAY_BASE_DEFINE_4(I, S, I, S)
+ZQ_ARRAY_BASE_DEFINE_4(I, S, S, I)
+ZQ_ARRAY_BASE_DEFINE_4(I, S, S, S)
+ZQ_ARRAY_BASE_DEFINE_4(S, I, I, I)
+ZQ_ARRAY_BASE_DEFINE_4(S, I, I, S)
+ZQ_ARRAY_BASE_DEFINE_4(S, I, S, I)
+ZQ_ARRAY_BASE_DEFINE_4(S, I, S, S)
+ZQ_ARRAY_BASE_DEFINE_4(S, S, I, I)
+ZQ_ARRAY_BASE_DEFINE_4(S, S, I, S)
+ZQ_ARRAY_BASE_DEFINE_4(S, S, S, I)
+ZQ_ARRAY_BASE_DEFINE_4(S, S, S, S)
