@@ -1,5 +1,6 @@
 #include "host/matrix.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -172,7 +173,10 @@ bool ZQ_Matrix::ReadIndex(const char*& text, char* key, char terminator) {
 
 void ZQ_Matrix::CancelDependenceOnDeclaredSets() {
   for (ZQ_Set*& s : m_declaredSets) {
-    if (s) s->RemoveDependent(this);
+    // A set that went away before the array has dropped the array already; never touch it.
+    ZQ_VarParamProp* set = s;
+    if (set && std::find(m_dependsOn.begin(), m_dependsOn.end(), set) != m_dependsOn.end())
+      set->RemoveDependent(this);
   }
   davavi::LogHostCall(this, "CancelDependenceOnDeclaredSets");
 }
