@@ -249,6 +249,9 @@ ZQ_IncrementalUpdate* ZQ_ProcedureType::UpdateController() const { return m_pUpd
 
 int ZQ_ProcedureType::EnsureCompatibleDLLLoaded(int version) {
   if (!m_function.handle) {
+    // The names as the procedure answers them now, when the library is first needed.
+    CopyName(m_function.library, DLLName());
+    CopyName(m_function.routine, ProcedureName());
     if (!m_function.library[0]) return ZQ_ProcNoLibrary;
     m_function.handle = OpenRoutineLibrary(m_function.library);
     m_function.entry = nullptr;
@@ -446,3 +449,100 @@ ZQ_VarParam* ZQ_ProcedureEquationType::OutputVar() const {
 }
 long ZQ_ProcedureEquationType::LiveObjects() { return g_liveEquations.load(); }
 void ZQ_ProcedureEquationType::ThrowOnConstruction(long n) { g_throwEquationAt.store(n < 0 ? 0 : n); }
+
+// Binding of procedure calls ------------------------------------------------------------------
+
+namespace davavi {
+
+ProcArgument ProcArgument::Int(int v) {
+  ProcArgument a;
+  a.kind = Integer;
+  a.integer = v;
+  return a;
+}
+ProcArgument ProcArgument::Dbl(double v) {
+  ProcArgument a;
+  a.kind = Real;
+  a.real = v;
+  return a;
+}
+ProcArgument ProcArgument::Str(const char* v) {
+  ProcArgument a;
+  a.kind = Text;
+  a.text = v ? v : "";
+  return a;
+}
+ProcArgument ProcArgument::IntMember(int v) {
+  ProcArgument a = Int(v);
+  a.kind = IntegerMember;
+  return a;
+}
+ProcArgument ProcArgument::StrMember(const char* v) {
+  ProcArgument a = Str(v);
+  a.kind = TextMember;
+  return a;
+}
+ProcArgument ProcArgument::Var(ZQ_VarParam& v) {
+  ProcArgument a;
+  a.kind = Variable;
+  a.variable = &v;
+  return a;
+}
+ProcArgument ProcArgument::Vector(const std::vector<ZQ_VarParam*>& elements) {
+  ProcArgument a;
+  a.kind = Array;
+  a.sizes = {static_cast<int>(elements.size())};
+  a.elements = elements;
+  return a;
+}
+
+void ArgumentPass(ZQ_DynamicProcExtensions& p, const std::vector<ProcArgument>& arguments) {
+  for (const ProcArgument& a : arguments) {
+    switch (a.kind) {
+      case ProcArgument::Integer:
+        p.Argument(a.integer);
+        break;
+      case ProcArgument::Real:
+        p.Argument(a.real);
+        break;
+      case ProcArgument::Text:
+        p.Argument(a.text.c_str());
+        break;
+      case ProcArgument::IntegerMember: {
+        ZQ_IntSetValue set(a.integer, a.integer);
+        ZQ_IntegerSetIter it(set);
+        it.Next();
+        p.Argument(it);
+        break;
+      }
+      case ProcArgument::TextMember: {
+        SUValue set;
+        set.ResetType(ZQ_TypeStringSet);
+        int pos = 0;
+        set.SetContains(a.text.c_str(), pos);
+        set.SetAddAtOffset(a.text.c_str(), pos);
+        ZQ_StringSetIter it(set);
+        it.Next();
+        p.Argument(it);
+        break;
+      }
+      case ProcArgument::Variable:
+        if (a.variable) p.Argument(*a.variable);
+        break;
+      case ProcArgument::Array:
+        p.Argument();
+        for (int size : a.sizes) p.SetDimensionSize(size);
+        for (ZQ_VarParam* e : a.elements)
+          if (e) p.Element(*e);
+        break;
+    }
+  }
+  p.LastArgument();
+}
+
+void BindArguments(ZQ_DynamicProcExtensions& p, const std::vector<ProcArgument>& arguments) {
+  ArgumentPass(p, arguments);
+  ArgumentPass(p, arguments);
+}
+
+}  // namespace davavi

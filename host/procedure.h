@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "host/api.h"
 #include "host/model.h"
@@ -281,3 +283,33 @@ class DAVAVI_API ZQ_ProcedureEquationType : public ZQ_EquationType, public ZQ_Co
   int m_b;
   char m_name[64];
 };
+
+namespace davavi {
+
+// One actual argument of a procedure call, as a model states it.
+struct DAVAVI_API ProcArgument {
+  enum Kind { Integer, Real, Text, IntegerMember, TextMember, Variable, Array };
+  Kind kind = Real;
+  int integer = 0;
+  double real = 0.0;
+  std::string text;
+  ZQ_VarParam* variable = nullptr;
+  std::vector<int> sizes;                // Array: one size per dimension
+  std::vector<ZQ_VarParam*> elements;    // Array: the elements in order
+
+  static ProcArgument Int(int v);
+  static ProcArgument Dbl(double v);
+  static ProcArgument Str(const char* v);
+  // The current member of an iteration over a set holding v alone.
+  static ProcArgument IntMember(int v);
+  static ProcArgument StrMember(const char* v);
+  static ProcArgument Var(ZQ_VarParam& v);
+  static ProcArgument Vector(const std::vector<ZQ_VarParam*>& elements);
+};
+
+// One pass over the arguments, in order, closed by LastArgument.
+DAVAVI_API void ArgumentPass(ZQ_DynamicProcExtensions& procedure, const std::vector<ProcArgument>& arguments);
+// The host's binding of a procedure call: the sizing pass, then the filling pass.
+DAVAVI_API void BindArguments(ZQ_DynamicProcExtensions& procedure, const std::vector<ProcArgument>& arguments);
+
+}  // namespace davavi

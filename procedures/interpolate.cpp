@@ -1,0 +1,27 @@
+#include "procedures/interpolate.h"
+
+ZQ_ProcedureEquation::~ZQ_ProcedureEquation() = default;
+
+template class ZQ_ProcedureTemplate<ZQProc_INTERPOLATE, 4, 1, 2, ZQ_ProcedureType_C, 4>;
+
+ZQProc_INTERPOLATE::ZQProc_INTERPOLATE(bool flag, int value) : ZQ_ProcedureTemplate() { SetMode(flag, value); }
+ZQProc_INTERPOLATE::ZQProc_INTERPOLATE(const ZQProc_INTERPOLATE& other) : ZQ_ProcedureTemplate(other) {}
+ZQProc_INTERPOLATE::ZQProc_INTERPOLATE(ZQProc_INTERPOLATE&& other) : ZQ_ProcedureTemplate(other) {}
+
+ZQProc_INTERPOLATE& ZQProc_INTERPOLATE::operator=(const ZQProc_INTERPOLATE& other) {
+  ZQ_ProcedureTemplate::operator=(other);
+  return *this;
+}
+
+ZQProc_INTERPOLATE& ZQProc_INTERPOLATE::operator=(ZQProc_INTERPOLATE&& other) {
+  ZQ_ProcedureTemplate::operator=(other);
+  return *this;
+}
+
+ZQProc_INTERPOLATE::~ZQProc_INTERPOLATE() = default;
+
+const char* ZQProc_INTERPOLATE::ProcedureName() const { return "INTERP"; }
+const char* ZQProc_INTERPOLATE::DLLName() const { return "ZQSysLib"; }
+int ZQProc_INTERPOLATE::Precall(bool report) { return CallFn(CallPrecall, report); }
+void ZQProc_INTERPOLATE::CreateDerivatives() { HandleDerivatives(false); }
+void ZQProc_INTERPOLATE::NegateDerivatives() { HandleDerivatives(true); }

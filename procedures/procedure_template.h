@@ -1,0 +1,151 @@
+// The procedure template: the generic work of a procedure whose computation is an external routine.
+//
+// TProc supplies the procedure's constants (Dimensions, Type, IsVariableInput, ReturnsDerivatives) and
+// the derivative hooks; NInputs and NOutputs count the argument positions, NDims the dimension sizes of
+// all array arguments together; TBase is the host's procedure base; NVersion the interface version the
+// procedure asks of its routine library.
+//
+// The host hands a procedure call's arguments over twice (a sizing pass that lays out the argument
+// buffer and counts the elements, ended by LastArgument, then a filling pass that binds the variable
+// elements), asks for the call's equations, and during the solution for residuals and derivatives,
+// each of which runs the routine through CallFn when its inputs changed.
+//
+// Where the host breaks the argument protocol (positions beyond the table, sizes for a scalar or
+// beyond an array's dimensions, negative sizes, constants for array positions, more elements than the
+// sizing pass counted, counts that disagree with the host's derivative storage), nothing is written out
+// of bounds: the call is ignored and the procedure answers a failure from then on.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "frame/alloc.h"
+#include "frame/api.h"
+#include "host/procedure.h"
+
+// Negative statuses of the procedure's own.
+enum ZQ_ProcedureFault : int {
+  ZQ_ProcNoMemory = -11,      // an allocation of the procedure failed
+  ZQ_ProcNoRoutine = -12,     // the host has no entry for the routine
+  ZQ_ProcBadArguments = -13,  // the arguments broke the protocol
+  ZQ_ProcNoEquations = -14,   // the last equations of the call could not be made
+  ZQ_ProcNotReady = -15,      // the host has not provided the buffer, the variable table or the derivatives
+};
+
+// A procedure equation made by this library: its memory returns to the allocator that gave it.
+class ZQ_API ZQ_ProcedureEquation final : public ZQ_ProcedureEquationType {
+  ZQ_HOST_ALLOCATED
+ public:
+  using ZQ_ProcedureEquationType::ZQ_ProcedureEquationType;
+  ~ZQ_ProcedureEquation() override;
+};
+
+template <class TProc, int NInputs, int NOutputs, int NDims, class TBase, int NVersion>
+class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtensions {
+  ZQ_HOST_ALLOCATED
+
+ public:
+  using CallType = ZQ_ProcedureType::CallType;
+
+  ZQ_ProcedureTemplate();
+  ZQ_ProcedureTemplate(const ZQ_ProcedureTemplate& other);
+  ZQ_ProcedureTemplate& operator=(const ZQ_ProcedureTemplate& other);
+  ~ZQ_ProcedureTemplate() override;
+
+  // ZQ_DynamicProcExtensions, in its order.
+  void Argument() override;
+  void Argument(ZQ_VarParam& v) override;
+  void Argument(double value) override;
+  void Argument(ZQ_IntegerSetIter& it) override;
+  void Argument(int value) override;
+  void Argument(ZQ_StringSetIter& it) override;
+  void Argument(const char* text) override;
+  void LastArgument() override;
+  int NZAndEqnContribution(ZQ_StructureTypeEx* structure, int group, int& equations) override;
+  int NZAndEqnContribution(ZQ_ModelTypeEx* model, int group, int& equations) override;
+  void CreateEquationsAndSetGroup(int group, int a, __int64*& first, __int64*& second, int& equations,
+                                  ZQ_StructureTypeEx* structure, const char* text, int b) override;
+  void CreateEquationsAndSetGroup(int group, int a, __int64*& first, __int64*& second, int& equations,
+                                  ZQ_ModelTypeEx* model, const char* text, int b) override;
+  void SetDimensionSize(int n) override;
+  void Element(ZQ_VarParam& v) override;
+
+  // The procedure's primary operations.
+  int Jacobian(double* values, int& count) override;
+  int Residuals(double* values, int& count) override;
+  void InitializeCStrings() override;
+
+  // Runs the routine when the call type or changed inputs demand it; negative on failure.
+  int CallFn(CallType type, bool flag);
+
+  bool ByReference(int i) const;
+  void SetArg(bool byReference);
+  void SetOffset(int words);
+  __int64 GetOffset(int i) const;
+  const __int64* GetOffsets(int i) const;
+  int GetIntegerArg(int i) const;
+  double GetRealArg(int i) const;
+  const char* GetStringArg(int i) const;
+
+  void PackInputVars();
+  void PackOutputVars();
+  bool PackVal(int value);
+  bool PackVal(double value);
+  bool PackVal(const char* text);
+  bool PackVarInteger();
+  bool PackVarReal();
+  bool PackVarString();
+  void UnpackInputVars();
+
+  static int TotalArgs() { return NInputs + NOutputs; }
+  static int InputArgs() { return NInputs; }
+  static int OutputArgs() { return NOutputs; }
+
+ protected:
+  static constexpr int kDimSlots = NDims + 1;
+
+  int m_nElementCount = 0;                 // sizing: elements of the array being sized
+  int m_nDimsLeft = 0;                     // sizing: dimension sizes still due for the current position
+  int m_nDimCursor = 0;                    // next entry of m_lDimSizes; packing's cursor over it
+  int m_nFirstOutputDim = 0;               // entry of m_lDimSizes where the outputs' sizes begin
+  __int64 m_lDimSizes[kDimSlots] = {};     // dimension sizes of the array arguments, in argument order
+  int m_nArg = -1;                         // current position; packing's cursor over the inputs
+  int m_nBufferWords = 0;                  // words laid out so far; after sizing, the buffer's size
+  __int64 m_lOffsets[NInputs + NOutputs] = {};  // per position: its first word plus the language base
+  double* m_pSavedOutputs = nullptr;       // owned: outputs kept by a finite-difference Jacobian
+  bool m_bSizing = true;                   // the sizing pass runs
+  bool m_bByReference[NInputs + NOutputs] = {};  // per position: variables (true) or a constant
+  ConstProcValue m_Constants[NInputs + NOutputs];
+  __int64* m_plRows = nullptr;             // owned: per derivative entry its output element, from 1
+  __int64* m_plCols = nullptr;             // owned: per derivative entry its input element, from 1
+  bool m_bNewValues = true;                // the routine was set to run since derivatives were last differenced
+  // Guards of this library.
+  __int64 m_lVariableRoom = 0;             // variable table entries, as the sizing pass counted them
+  bool m_bProtocolFault = false;           // the arguments broke the protocol: every call fails
+  bool m_bRunPending = false;              // the last run failed or was cut short: run at the next call
+  bool m_bEquationsIncomplete = false;     // the last equations of the call could not all be made
+
+ private:
+  TProc* P() { return static_cast<TProc*>(this); }
+  const TProc* P() const { return static_cast<const TProc*>(this); }
+
+  void CopyMembers(const ZQ_ProcedureTemplate& other);
+  void ReleaseOwned() noexcept;
+  void Fault() { m_bProtocolFault = true; }
+  void CloseDimensions();
+  void AddWords(__int64 bytes);
+  void StoreConstant(const ConstProcValue& value);
+  int Readiness() const;
+  bool WordInBuffer(__int64 word) const { return this->m_pBuffer && word >= 0 && word < m_nBufferWords; }
+  ZQ_VarParam* NextInputVariable();
+  __int64 ElementsOf(int position, int& dimCursor) const;
+  template <class TCaller>
+  int Contribute(TCaller* caller, int group, int& equations);
+  template <class TCaller>
+  void MakeEquations(int group, int a, __int64*& first, __int64*& second, int& equations, TCaller* caller,
+                     const char* text, int b);
+};
+
+#include "procedures/procedure_template_impl.h"

@@ -1,0 +1,841 @@
+// Member definitions of ZQ_ProcedureTemplate; included by procedure_template.h only.
+#pragma once
+
+#define ZQ_PROC_TEMPLATE template <class TProc, int NInputs, int NOutputs, int NDims, class TBase, int NVersion>
+#define ZQ_PROC ZQ_ProcedureTemplate<TProc, NInputs, NOutputs, NDims, TBase, NVersion>
+
+namespace zq_proc_detail {
+
+inline double ReadReal(const __int64* word) {
+  double v;
+  std::memcpy(&v, word, sizeof v);
+  return v;
+}
+
+inline void WriteReal(__int64* word, double v) { std::memcpy(word, &v, sizeof v); }
+
+// a * b for non-negative counts; false when it does not fit.
+inline bool MultiplyCounts(__int64 a, __int64 b, __int64& product) {
+  if (a < 0 || b < 0) return false;
+  if (a != 0 && b > std::numeric_limits<__int64>::max() / a) return false;
+  product = a * b;
+  return true;
+}
+
+}  // namespace zq_proc_detail
+
+// Construction, copies, destruction ------------------------------------------------------------
+
+ZQ_PROC_TEMPLATE
+ZQ_PROC::ZQ_ProcedureTemplate() : TBase(), ZQ_DynamicProcExtensions() {
+  // The host base's flag that this procedure does not use.
+  this->m_bHostFlag = false;
+}
+
+ZQ_PROC_TEMPLATE
+ZQ_PROC::ZQ_ProcedureTemplate(const ZQ_ProcedureTemplate& other) : TBase(other), ZQ_DynamicProcExtensions(other) {
+  CopyMembers(other);
+}
+
+ZQ_PROC_TEMPLATE
+ZQ_PROC& ZQ_PROC::operator=(const ZQ_ProcedureTemplate& other) {
+  if (this == &other) return *this;
+  TBase::operator=(other);
+  ZQ_DynamicProcExtensions::operator=(other);
+  ReleaseOwned();
+  CopyMembers(other);
+  return *this;
+}
+
+ZQ_PROC_TEMPLATE
+ZQ_PROC::~ZQ_ProcedureTemplate() { ReleaseOwned(); }
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::ReleaseOwned() noexcept {
+  zq::FreeArray(m_pSavedOutputs);
+  zq::FreeArray(m_plRows);
+  zq::FreeArray(m_plCols);
+  m_pSavedOutputs = nullptr;
+  m_plRows = nullptr;
+  m_plCols = nullptr;
+}
+
+// Takes every member of the source; the owned arrays are duplicated, or left out together when the
+// host has no memory for them (the next run numbers the entries again).
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::CopyMembers(const ZQ_ProcedureTemplate& o) {
+  m_nElementCount = o.m_nElementCount;
+  m_nDimsLeft = o.m_nDimsLeft;
+  m_nDimCursor = o.m_nDimCursor;
+  m_nFirstOutputDim = o.m_nFirstOutputDim;
+  std::memcpy(m_lDimSizes, o.m_lDimSizes, sizeof m_lDimSizes);
+  m_nArg = o.m_nArg;
+  m_nBufferWords = o.m_nBufferWords;
+  std::memcpy(m_lOffsets, o.m_lOffsets, sizeof m_lOffsets);
+  m_bSizing = o.m_bSizing;
+  std::memcpy(m_bByReference, o.m_bByReference, sizeof m_bByReference);
+  std::memcpy(static_cast<void*>(m_Constants), o.m_Constants, sizeof m_Constants);
+  m_bNewValues = o.m_bNewValues;
+  m_lVariableRoom = o.m_lVariableRoom;
+  m_bProtocolFault = o.m_bProtocolFault;
+  m_bRunPending = o.m_bRunPending;
+  m_bEquationsIncomplete = o.m_bEquationsIncomplete;
+
+  if (o.m_pSavedOutputs && o.m_nOutputCount > 0) {
+    m_pSavedOutputs = zq::AllocateArray<double>(static_cast<std::size_t>(o.m_nOutputCount));
+    if (m_pSavedOutputs)
+      std::memcpy(m_pSavedOutputs, o.m_pSavedOutputs, sizeof(double) * static_cast<std::size_t>(o.m_nOutputCount));
+  }
+  if (o.m_plRows && o.m_plCols && o.m_lNonZeros > 0) {
+    const auto n = static_cast<std::size_t>(o.m_lNonZeros);
+    m_plRows = zq::AllocateArray<__int64>(n);
+    m_plCols = m_plRows ? zq::AllocateArray<__int64>(n) : nullptr;
+    if (m_plRows && m_plCols) {
+      std::memcpy(m_plRows, o.m_plRows, n * sizeof(__int64));
+      std::memcpy(m_plCols, o.m_plCols, n * sizeof(__int64));
+    } else {
+      zq::FreeArray(m_plRows);
+      m_plRows = nullptr;
+      m_plCols = nullptr;
+    }
+  }
+}
+
+// The argument protocol ------------------------------------------------------------------------
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::Argument() { SetArg(true); }
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::Argument(ZQ_VarParam& v) {
+  SetArg(true);
+  // Through the interface, so that a procedure that binds elements its own way is asked.
+  static_cast<ZQ_DynamicProcExtensions*>(this)->Element(v);
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::Argument(double value) {
+  SetArg(false);
+  ConstProcValue c;
+  c = value;
+  StoreConstant(c);
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::Argument(ZQ_IntegerSetIter& it) {
+  SetArg(false);
+  ConstProcValue c;
+  c = it.Integer();
+  StoreConstant(c);
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::Argument(int value) {
+  SetArg(false);
+  ConstProcValue c;
+  c = value;
+  StoreConstant(c);
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::Argument(ZQ_StringSetIter& it) {
+  SetArg(false);
+  ConstProcValue c;
+  c = it.String();
+  StoreConstant(c);
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::Argument(const char* text) {
+  SetArg(false);
+  ConstProcValue c;
+  c = text;
+  StoreConstant(c);
+}
+
+// A constant counts as one input element; a position beyond the table takes nothing.
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::StoreConstant(const ConstProcValue& value) {
+  if (m_nArg < 0 || m_nArg >= TotalArgs()) return;
+  ++this->m_lInputElements;
+  m_Constants[m_nArg] = value;
+}
+
+// An array position whose sizes did not all come breaks the layout of everything after it.
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::CloseDimensions() {
+  if (m_nArg >= 0 && m_nArg < TotalArgs() && TProc::Dimensions(m_nArg) > 0 && m_nDimsLeft > 0) Fault();
+}
+
+// Adds the words of `bytes` bytes to the buffer; a buffer beyond the 32-bit range is refused.
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::AddWords(__int64 bytes) {
+  if (bytes < 0) {
+    Fault();
+    return;
+  }
+  const __int64 words = bytes / 8 + (bytes % 8 != 0 ? 1 : 0);
+  const __int64 total = static_cast<__int64>(m_nBufferWords) + words;
+  if (total > std::numeric_limits<int>::max()) {
+    Fault();
+    return;
+  }
+  m_nBufferWords = static_cast<int>(total);
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::SetArg(bool byReference) {
+  if (m_bSizing) CloseDimensions();
+  if (m_nArg + 1 >= TotalArgs()) {
+    // More positions than the procedure has: the call is ignored.
+    m_nArg = TotalArgs();
+    Fault();
+    return;
+  }
+  ++m_nArg;
+  m_bByReference[m_nArg] = byReference;
+  // A constant has one value; an array position cannot hold it.
+  if (!byReference && TProc::Dimensions(m_nArg) > 0) Fault();
+  if (!m_bSizing) return;
+  SetOffset(m_nBufferWords);
+  m_nDimsLeft = TProc::Dimensions(m_nArg);
+  if (m_nDimsLeft == 0)
+    AddWords(this->TypeSize(TProc::Type(m_nArg)));
+  else
+    m_nElementCount = 1;
+  if (m_nArg == InputArgs()) m_nFirstOutputDim = m_nDimCursor;
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::SetOffset(int words) {
+  if (m_nArg < 0 || m_nArg >= TotalArgs()) return;
+  m_lOffsets[m_nArg] = static_cast<__int64>(words) + this->LanguageBaseIndex();
+}
+
+ZQ_PROC_TEMPLATE
+__int64 ZQ_PROC::GetOffset(int i) const {
+  if (i < 0 || i >= TotalArgs()) return -1;
+  return m_lOffsets[i] - this->LanguageBaseIndex();
+}
+
+ZQ_PROC_TEMPLATE
+const __int64* ZQ_PROC::GetOffsets(int i) const {
+  return (i >= 0 && i < TotalArgs()) ? &m_lOffsets[i] : nullptr;
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::SetDimensionSize(int n) {
+  if (!m_bSizing) return;
+  if (m_nArg < 0 || m_nArg >= TotalArgs() || m_nDimsLeft <= 0 || m_nDimCursor >= kDimSlots) {
+    // A size for a scalar, or beyond the position's dimensions: ignored.
+    Fault();
+    return;
+  }
+  if (n < 0) {
+    Fault();
+    n = 0;
+  }
+  m_lDimSizes[m_nDimCursor++] = n;
+  --m_nDimsLeft;
+  __int64 count = 0;
+  if (!zq_proc_detail::MultiplyCounts(m_nElementCount, n, count) || count > std::numeric_limits<int>::max()) {
+    Fault();
+    count = 0;
+  }
+  m_nElementCount = static_cast<int>(count);
+  if (m_nDimsLeft > 0) return;
+  const int type = TProc::Type(m_nArg);
+  // A text array of a C routine starts with one pointer word per element.
+  if (type == 5 && !this->IsFortran()) AddWords(8 * count);
+  AddWords(count * this->TypeSize(type));
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::Element(ZQ_VarParam& v) {
+  if (m_nArg >= TotalArgs()) {
+    Fault();
+    return;
+  }
+  if (m_nArg < InputArgs()) {
+    if (m_bSizing) {
+      if (v.IsSolverVariable()) ++this->m_nSolverInputs;
+    } else if (this->m_ppVariables && this->m_nInputVariables < m_lVariableRoom) {
+      this->m_ppVariables[this->m_nInputVariables] = &v;
+    } else {
+      Fault();
+    }
+    ++this->m_nInputVariables;
+    ++this->m_lInputElements;
+    return;
+  }
+  if (!m_bSizing) {
+    const __int64 slot = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
+    if (this->m_ppVariables && slot < m_lVariableRoom)
+      this->m_ppVariables[slot] = &v;
+    else
+      Fault();
+  }
+  ++this->m_lOutputElements;
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::LastArgument() {
+  if (!m_bSizing) return;
+  CloseDimensions();
+  if (m_nArg != TotalArgs() - 1) Fault();
+  P()->CreateDerivatives();
+  m_lVariableRoom = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
+  // An output position never opened has no offset: the outputs then start behind everything laid out.
+  __int64 outputWord = m_nArg >= InputArgs() && m_nArg < TotalArgs() ? GetOffset(InputArgs()) : m_nBufferWords;
+  this->FinalizeConstruction(static_cast<int>(outputWord), m_nBufferWords);
+  this->m_lInputElements = 0;
+  this->m_lOutputElements = 0;
+  this->m_nInputVariables = 0;
+  m_nArg = -1;
+  m_bSizing = false;
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::ByReference(int i) const { return i >= 0 && i < TotalArgs() && m_bByReference[i]; }
+
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::GetIntegerArg(int i) const { return (i >= 0 && i < TotalArgs()) ? m_Constants[i].Integer() : 0; }
+
+ZQ_PROC_TEMPLATE
+double ZQ_PROC::GetRealArg(int i) const { return (i >= 0 && i < TotalArgs()) ? m_Constants[i].Real() : 0.0; }
+
+ZQ_PROC_TEMPLATE
+const char* ZQ_PROC::GetStringArg(int i) const { return (i >= 0 && i < TotalArgs()) ? m_Constants[i].String() : ""; }
+
+// Packing --------------------------------------------------------------------------------------
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::PackInputVars() {
+  m_nDimCursor = 0;
+  m_nArg = 0;
+  this->m_ppCursor = this->m_ppVariables;
+  while (m_nArg < InputArgs()) {
+    switch (TProc::Type(m_nArg)) {
+      case 2:
+      case 3:
+        if (ByReference(m_nArg))
+          PackVarInteger();
+        else
+          PackVal(GetIntegerArg(m_nArg));
+        break;
+      case 4:
+        if (ByReference(m_nArg))
+          PackVarReal();
+        else
+          PackVal(GetRealArg(m_nArg));
+        break;
+      case 5:
+        if (ByReference(m_nArg))
+          PackVarString();
+        else
+          PackVal(GetStringArg(m_nArg));
+        break;
+      default:
+        ++m_nArg;
+        break;
+    }
+  }
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::PackVal(int value) {
+  const int i = m_nArg++;
+  const __int64 word = GetOffset(i);
+  if (!WordInBuffer(word)) return this->m_bChanged;
+  const __int64 v = value;
+  __int64 old;
+  std::memcpy(&old, this->m_pBuffer + word, sizeof old);
+  if (old != v) {
+    std::memcpy(this->m_pBuffer + word, &v, sizeof v);
+    this->m_bChanged = true;
+  }
+  return this->m_bChanged;
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::PackVal(double value) {
+  const int i = m_nArg++;
+  const __int64 word = GetOffset(i);
+  if (!WordInBuffer(word)) return this->m_bChanged;
+  // Equal only when ordered and equal: +0 equals -0, a NaN always differs.
+  if (!(zq_proc_detail::ReadReal(this->m_pBuffer + word) == value)) {
+    zq_proc_detail::WriteReal(this->m_pBuffer + word, value);
+    this->m_bChanged = true;
+  }
+  return this->m_bChanged;
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::PackVal(const char* text) {
+  const int i = m_nArg++;
+  const __int64 word = GetOffset(i);
+  if (!WordInBuffer(word)) return this->m_bChanged;
+  return this->PackStr(reinterpret_cast<char*>(this->m_pBuffer + word), text);
+}
+
+// The next input element at the packing cursor, or null past the inputs.
+ZQ_PROC_TEMPLATE
+ZQ_VarParam* ZQ_PROC::NextInputVariable() {
+  if (!this->m_ppVariables || !this->m_ppCursor) return nullptr;
+  if (this->m_ppCursor - this->m_ppVariables >= this->m_nInputVariables) return nullptr;
+  return *this->m_ppCursor++;
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::PackVarInteger() {
+  const int n = TProc::Dimensions(m_nArg);
+  if (n != 0) {
+    const int i = m_nArg++;
+    if (m_nDimCursor < 0 || m_nDimCursor + n > kDimSlots || !WordInBuffer(GetOffset(i))) {
+      m_nDimCursor += n;
+      return this->m_bChanged;
+    }
+    this->PackIntegerArray(this->m_pBuffer + GetOffset(i), n, &m_lDimSizes[m_nDimCursor]);
+    m_nDimCursor += n;
+    return this->m_bChanged;
+  }
+  ZQ_VarParam* v = NextInputVariable();
+  if (!v) {
+    ++m_nArg;
+    return this->m_bChanged;
+  }
+  return PackVal(v->Integer());
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::PackVarReal() {
+  const int n = TProc::Dimensions(m_nArg);
+  if (n != 0) {
+    const int i = m_nArg++;
+    const __int64 first = GetOffset(i);
+    // An array of no elements may start at the end of the buffer; it takes nothing from it.
+    if (m_nDimCursor < 0 || m_nDimCursor + n > kDimSlots || !this->m_pBuffer || first < 0 || first > m_nBufferWords) {
+      m_nDimCursor += n;
+      return this->m_bChanged;
+    }
+    this->PackRealArray(reinterpret_cast<double*>(this->m_pBuffer + first), n, &m_lDimSizes[m_nDimCursor]);
+    m_nDimCursor += n;
+    return this->m_bChanged;
+  }
+  ZQ_VarParam* v = NextInputVariable();
+  if (!v) {
+    ++m_nArg;
+    return this->m_bChanged;
+  }
+  return PackVal(v->Real());
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::PackVarString() {
+  const int n = TProc::Dimensions(m_nArg);
+  if (n != 0) {
+    const int i = m_nArg++;
+    if (m_nDimCursor < 0 || m_nDimCursor + n > kDimSlots || !WordInBuffer(GetOffset(i))) {
+      m_nDimCursor += n;
+      return this->m_bChanged;
+    }
+    this->PackStringArray(reinterpret_cast<char*>(this->m_pBuffer + GetOffset(i)), n, &m_lDimSizes[m_nDimCursor]);
+    m_nDimCursor += n;
+    return this->m_bChanged;
+  }
+  ZQ_VarParam* v = NextInputVariable();
+  if (!v) {
+    ++m_nArg;
+    return this->m_bChanged;
+  }
+  return PackVal(v->String());
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::PackOutputVars() {
+  const __int64 first = GetOffset(InputArgs());
+  if (!this->m_ppVariables || !this->m_ppCursor) return;
+  const __int64 end = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
+  for (int j = 0; j < this->m_nOutputCount; ++j) {
+    if (this->m_ppCursor - this->m_ppVariables >= end || !WordInBuffer(first + j)) return;
+    ZQ_VarParam* v = *this->m_ppCursor++;
+    if (v) zq_proc_detail::WriteReal(this->m_pBuffer + first + j, v->Real());
+  }
+}
+
+// The elements of position `position`: the product of its sizes from `dimCursor` on, which moves past
+// them. Sizes that are missing or negative count as none.
+ZQ_PROC_TEMPLATE
+__int64 ZQ_PROC::ElementsOf(int position, int& dimCursor) const {
+  __int64 count = 1;
+  for (int d = 0; d < TProc::Dimensions(position); ++d, ++dimCursor) {
+    const __int64 size = (dimCursor >= 0 && dimCursor < kDimSlots) ? m_lDimSizes[dimCursor] : 0;
+    if (!zq_proc_detail::MultiplyCounts(count, size, count)) count = 0;
+  }
+  return count;
+}
+
+// Writes back what the routine left for the inputs it may change. The cursors end at 0.
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::UnpackInputVars() {
+  m_nDimCursor = 0;
+  this->m_ppCursor = this->m_ppVariables;
+  ZQ_Value value(0.0, 0x3E000000u);
+  const __int64 room = this->m_ppVariables ? static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements : 0;
+  __int64 at = 0;  // entry of the variable table under the cursor
+  const __int64 bufferBytes = this->m_pBuffer ? 8 * static_cast<__int64>(m_nBufferWords) : 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(this->m_pBuffer);
+  auto changed = [this](ZQ_VarParam* v) {
+    if (ZQ_IncrementalUpdate* controller = this->UpdateController()) controller->VariableChanged(v, 0);
+  };
+  m_nArg = 0;
+  while (m_nArg < InputArgs()) {
+    const int i = m_nArg;
+    const __int64 count = ElementsOf(i, m_nDimCursor);
+    if (!TProc::IsVariableInput(i)) {
+      at = count > room - at ? room : at + count;
+      ++m_nArg;
+      continue;
+    }
+    const int type = TProc::Type(i);
+    const __int64 first = GetOffset(i);
+    if (type == 2 || type == 3 || type == 4) {
+      for (__int64 e = 0; e < count && at < room; ++e) {
+        ZQ_VarParam* v = this->m_ppVariables[at++];
+        if (!v || !v->IsSolverVariable()) continue;
+        const __int64 word = first + e;
+        if (word < 0 || 8 * word + 8 > bufferBytes) continue;
+        double x;
+        if (type == 4) {
+          x = zq_proc_detail::ReadReal(this->m_pBuffer + word);
+          if (v->Real() == x) continue;
+        } else {
+          __int64 w;
+          std::memcpy(&w, bytes + 8 * word, sizeof w);
+          if (static_cast<__int64>(v->Integer()) == w) continue;
+          x = static_cast<double>(w);
+        }
+        if (v->IsDefaultAssignment()) {
+          value.ResetValue(x);
+          v->Assign(&value);
+        } else {
+          v->SetCurrentValue(x);
+        }
+        changed(v);
+      }
+    } else if (type == 5) {
+      char text[41] = {};
+      for (__int64 e = 0; e < count; ++e) {
+        const __int64 at40 = 8 * first + 40 * e;
+        if (first < 0 || at40 + 40 > bufferBytes) break;
+        std::memset(text, 0, sizeof text);
+        std::memcpy(text, bytes + at40, 40);
+        for (int p = 40; p >= 0 && (text[p] == '\0' || text[p] == ' '); --p) text[p] = '\0';
+        if (at >= room) break;
+        ZQ_VarParam* v = this->m_ppVariables[at++];
+        if (text[0] == '\0' || !v || !v->IsSolverVariable()) continue;
+        const char* current = v->String();
+        if (current && std::strcmp(current, text) == 0) continue;
+        if (v->IsDefaultAssignment()) {
+          value.ResetValue(text);
+          v->Assign(&value);
+        } else {
+          v->SetCurrentValue(text);
+        }
+        changed(v);
+      }
+    }
+    ++m_nArg;
+  }
+  if (this->m_ppVariables) this->m_ppCursor = this->m_ppVariables + at;
+  m_nDimCursor = 0;
+  m_nArg = 0;
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::InitializeCStrings() {
+  int dim = 0;
+  for (int i = 0; i < InputArgs(); ++i) {
+    const int d = TProc::Dimensions(i);
+    if (d == 0) continue;
+    if (TProc::Type(i) != 5) {
+      dim += d;
+      continue;
+    }
+    const __int64 count = ElementsOf(i, dim);
+    const __int64 first = GetOffset(i);
+    const int slot = this->TypeSize(5);
+    if (!this->m_pBuffer || first < 0 || count <= 0) continue;
+    // The pointer words, then the text slots right behind them.
+    const __int64 endByte = 8 * (first + count) + count * slot;
+    if (endByte > 8 * static_cast<__int64>(m_nBufferWords)) continue;
+    auto* texts = reinterpret_cast<unsigned char*>(this->m_pBuffer + first + count);
+    for (__int64 k = 0; k < count; ++k) {
+      void* address = texts + k * slot;
+      std::memcpy(this->m_pBuffer + first + k, &address, sizeof address);
+    }
+  }
+}
+
+// Running the routine --------------------------------------------------------------------------
+
+// Whether the call's state lets the routine run: every count in agreement with what the host provided.
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::Readiness() const {
+  if (m_bSizing || m_bProtocolFault) return ZQ_ProcBadArguments;
+  if (m_bEquationsIncomplete) return ZQ_ProcNoEquations;
+  if (!this->m_pBuffer || (m_lVariableRoom > 0 && !this->m_ppVariables)) return ZQ_ProcNotReady;
+  if (static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements != m_lVariableRoom)
+    return ZQ_ProcBadArguments;
+  if (this->m_nOutputCount != this->m_lOutputElements) return ZQ_ProcBadArguments;
+  __int64 entries = 0;
+  if (!zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries) ||
+      entries != this->m_lNonZeros)
+    return ZQ_ProcBadArguments;
+  if (this->m_lNonZeros > 0 && !this->m_pDerivatives) return ZQ_ProcNotReady;
+  if (m_nFirstOutputDim < 0 || m_nFirstOutputDim >= kDimSlots) return ZQ_ProcBadArguments;
+  return 0;
+}
+
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::CallFn(CallType type, bool flag) {
+  int kind = type;
+  // After a failed or cut-short run, no earlier answer stands: the routine runs again.
+  const bool retry = m_bRunPending;
+  switch (type) {
+    case ZQ_ProcedureType::CallPrecall:
+      if (!retry && this->LastCall(ZQ_ProcedureType::CallPrecall)) return 0;
+      if (this->m_pDerivatives)
+        for (__int64 e = 0; e < this->m_lNonZeros; ++e) this->m_pDerivatives[e] = 0.0;
+      this->m_bChanged = true;
+      break;
+    case ZQ_ProcedureType::CallPostcall:
+      if (!retry && (this->LastCall(ZQ_ProcedureType::CallPostcall) || this->LastCall(ZQ_ProcedureType::CallNone)))
+        return 0;
+      this->m_bChanged = true;
+      break;
+    case ZQ_ProcedureType::CallResiduals:
+    case ZQ_ProcedureType::CallJacobian:
+    case ZQ_ProcedureType::CallResidualsAndDerivatives:
+      if (type != ZQ_ProcedureType::CallResidualsAndDerivatives)
+        kind = TProc::ReturnsDerivatives() ? ZQ_ProcedureType::CallResidualsAndDerivatives : ZQ_ProcedureType::CallResiduals;
+      this->m_bChanged = !(this->LastCall(static_cast<CallType>(kind)) && !ZQ_ProcedureType::AlwaysCall() &&
+                           InputArgs() != 0);
+      break;
+    default:
+      break;
+  }
+  if (retry) this->m_bChanged = true;
+  if (const int ready = Readiness(); ready < 0) {
+    m_bRunPending = true;
+    return ready;
+  }
+
+  PackInputVars();
+  if (!this->m_bChanged) return 0;
+  m_bNewValues = true;
+  if (this->PresetOutputs()) PackOutputVars();
+
+  __int64 failure = 1;
+  __int64 code = kind;
+  __int64 value = this->m_nRoutineValue;
+  __int64 scratch = 0;
+  int status = this->EnsureCompatibleDLLLoaded(NVersion);
+  if (status < 0) {
+    m_bRunPending = true;
+    return status;
+  }
+  ZQ_COMPONENTLISTNAME* list = this->ComponentListName();
+  if (list) list->BeginPropertiesCall();
+  if (!m_plRows && this->m_lNonZeros != 0) {
+    const auto n = static_cast<std::size_t>(this->m_lNonZeros);
+    m_plRows = zq::AllocateArray<__int64>(n);
+    m_plCols = m_plRows ? zq::AllocateArray<__int64>(n) : nullptr;
+    if (!m_plRows || !m_plCols) {
+      zq::FreeArray(m_plRows);
+      m_plRows = nullptr;
+      m_plCols = nullptr;
+      if (list) list->EndPropertiesCall();
+      m_bRunPending = true;
+      return ZQ_ProcNoMemory;
+    }
+    // Output elements outer, input elements inner, both from 1; Readiness holds their product to the count.
+    __int64 e = 0;
+    for (__int64 j = 1; j <= this->m_lOutputElements; ++j)
+      for (__int64 k = 1; k <= this->m_lInputElements && e < this->m_lNonZeros; ++k, ++e) {
+        m_plRows[e] = j;
+        m_plCols[e] = k;
+      }
+  }
+  DLLProcedure13 entry = this->GetProcedure13Address(this->m_pFunction);
+  if (!entry) {
+    if (list) list->EndPropertiesCall();
+    m_bRunPending = true;
+    return ZQ_ProcNoRoutine;
+  }
+  double* buffer = reinterpret_cast<double*>(this->m_pBuffer);
+  entry(&code, buffer, &m_lDimSizes[0], buffer, &m_lDimSizes[m_nFirstOutputDim], &m_lOffsets[0],
+        &m_lOffsets[InputArgs()], &this->m_lRoutineWord, this->m_pRoutineReals, &value, &this->m_lNonZeros, m_plRows,
+        m_plCols, &scratch, this->m_pDerivatives, &failure);
+  if (list) list->EndPropertiesCall();
+
+  status = this->CheckIFailAndOutputs(failure, static_cast<CallType>(kind), flag);
+  if (status < 0) {
+    m_bRunPending = true;
+    return status;
+  }
+  m_bRunPending = false;
+  if (this->LastCall(ZQ_ProcedureType::CallResiduals) || this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives)) {
+    if (ZQ_ProcedureType::PostsetInputs()) UnpackInputVars();
+    if (this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives)) P()->NegateDerivatives();
+  }
+  return status;
+}
+
+// Evaluation -----------------------------------------------------------------------------------
+
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::Residuals(double* values, int& count) {
+  const int status = CallFn(ZQ_ProcedureType::CallResiduals, true);
+  if (status < 0 || !values) {
+    count += this->m_nOutputCount;
+    return status;
+  }
+  const __int64 first = GetOffset(InputArgs());
+  for (int k = 0; k < this->m_nOutputCount; ++k) {
+    const __int64 slot = static_cast<__int64>(this->m_nInputVariables) + k;
+    ZQ_VarParam* v = (this->m_ppVariables && slot < m_lVariableRoom) ? this->m_ppVariables[slot] : nullptr;
+    const double computed = WordInBuffer(first + k) ? zq_proc_detail::ReadReal(this->m_pBuffer + first + k) : 0.0;
+    values[count] = (v ? v->Real() : 0.0) - computed;
+    ++count;
+  }
+  return status;
+}
+
+// Per output element: 1 for the element itself, then the negated derivative for each input element that
+// is a solver variable, read from the derivative matrix that the host fills after each run.
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::Jacobian(double* values, int& count) {
+  if (!this->m_pDerivativeMatrix) {
+    __int64 entries = 0;
+    double* store = nullptr;
+    if (zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries))
+      store = zq::AllocateArray<double>(static_cast<std::size_t>(entries));
+    if (store) {
+      std::memset(store, 0, sizeof(double) * static_cast<std::size_t>(entries));
+      this->m_pDerivativeMatrix = store;
+      // A new matrix holds nothing a run produced: fill it by running, whatever the inputs.
+      m_bRunPending = true;
+    }
+  }
+  const bool haveMatrix = this->m_pDerivativeMatrix != nullptr;
+  const int status = haveMatrix ? CallFn(ZQ_ProcedureType::CallJacobian, true) : ZQ_ProcNoMemory;
+  if (!values) return status;
+  const __int64 perRow = this->m_lInputElements;
+  const __int64 inputs = this->m_ppVariables ? this->m_nInputVariables : 0;
+  for (int o = 0; o < this->m_nOutputCount; ++o) {
+    values[count++] = 1.0;
+    const bool rowInMatrix = haveMatrix && o < this->m_lOutputElements;
+    __int64 element = 0;
+    __int64 entry = 0;
+    int dim = 0;
+    for (int i = 0; i < InputArgs(); ++i) {
+      if (!ByReference(i)) {
+        ++entry;
+        continue;
+      }
+      const __int64 elements = ElementsOf(i, dim);
+      for (__int64 e = 0; e < elements && element < inputs; ++e, ++entry) {
+        ZQ_VarParam* v = this->m_ppVariables[element++];
+        if (!v || !v->IsSolverVariable()) continue;
+        values[count++] = rowInMatrix && entry < perRow ? this->m_pDerivativeMatrix[o * perRow + entry] : 0.0;
+      }
+    }
+  }
+  return status;
+}
+
+// Equations ------------------------------------------------------------------------------------
+
+ZQ_PROC_TEMPLATE
+template <class TCaller>
+int ZQ_PROC::Contribute(TCaller* caller, int group, int& equations) {
+  if (!caller) return 0;
+  caller->SetGroupLimits(group);
+  const auto outputs = static_cast<std::uint64_t>(this->m_lOutputElements);
+  equations = static_cast<int>(static_cast<std::uint32_t>(equations) + static_cast<std::uint32_t>(outputs));
+  const auto perOutput = static_cast<std::uint64_t>(static_cast<__int64>(this->m_nSolverInputs) + 1);
+  return static_cast<int>(static_cast<std::uint32_t>(outputs * perOutput));
+}
+
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::NZAndEqnContribution(ZQ_StructureTypeEx* structure, int group, int& equations) {
+  return Contribute(structure, group, equations);
+}
+
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::NZAndEqnContribution(ZQ_ModelTypeEx* model, int group, int& equations) {
+  return Contribute(model, group, equations);
+}
+
+// One procedure equation per output element, named "[output]" or "[output_element]", with its output
+// element and every solver-variable input element as terms; then the procedure call itself. An equation
+// that cannot be made ends the call there, without the procedure call, and the procedure answers
+// failure until a later call completes.
+ZQ_PROC_TEMPLATE
+template <class TCaller>
+void ZQ_PROC::MakeEquations(int group, int a, __int64*& first, __int64*& second, int& equations, TCaller* caller,
+                            const char* text, int b) {
+  m_bEquationsIncomplete = true;
+  if (!caller) return;
+  if (this->m_lOutputElements > 0 && !this->m_ppVariables) return;
+  ZQ_ModelExtensions* extensions = caller;
+  const __int64 outputsEnd = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
+  __int64 outputCursor = this->m_nInputVariables;
+  int dim = m_nFirstOutputDim;
+  int number = 1;
+  char name[1024] = {};
+  name[0] = '[';
+  for (int arg = InputArgs(); arg < TotalArgs(); ++arg) {
+    const int written = std::snprintf(name + 1, sizeof name - 1, "%d", arg - InputArgs() + 1);
+    const std::size_t suffix = 1 + static_cast<std::size_t>(written > 0 ? written : 0);
+    const int dimensions = TProc::Dimensions(arg);
+    const __int64 elements = ElementsOf(arg, dim);
+    for (__int64 e = 1; e <= elements; ++e) {
+      // Never more equations than output elements were bound.
+      if (outputCursor >= outputsEnd || outputCursor >= m_lVariableRoom) return;
+      if (dimensions != 0)
+        std::snprintf(name + suffix, sizeof name - suffix, "_%lld]", static_cast<long long>(e));
+      else
+        std::snprintf(name + suffix, sizeof name - suffix, "]");
+      auto* equation = new ZQ_ProcedureEquation(this, number, a, caller, text, equations, b, name);
+      if (!equation) return;
+      ++number;
+      caller->AddEquation(equation, equations, group);
+      extensions->AddProcExpression(this, number - 1, equations - 1, text);
+      if (ZQ_VarParam* output = this->m_ppVariables[outputCursor++])
+        extensions->AddTerm(*output, first, second, equations - 1);
+      for (int i = 0; i < this->m_nInputVariables; ++i) {
+        ZQ_VarParam* input = this->m_ppVariables[i];
+        if (input && input->IsSolverVariable()) extensions->AddTerm(*input, first, second, equations - 1);
+      }
+    }
+  }
+  caller->AddProcCall(this->m_lOutputElements != 0 ? this : nullptr, group);
+  m_bEquationsIncomplete = false;
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::CreateEquationsAndSetGroup(int group, int a, __int64*& first, __int64*& second, int& equations,
+                                         ZQ_StructureTypeEx* structure, const char* text, int b) {
+  MakeEquations(group, a, first, second, equations, structure, text, b);
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::CreateEquationsAndSetGroup(int group, int a, __int64*& first, __int64*& second, int& equations,
+                                         ZQ_ModelTypeEx* model, const char* text, int b) {
+  MakeEquations(group, a, first, second, equations, model, text, b);
+}
+
+#undef ZQ_PROC
+#undef ZQ_PROC_TEMPLATE

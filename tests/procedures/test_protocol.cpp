@@ -1,0 +1,218 @@
+// Calls that break the argument protocol, and allocation failures at every site: nothing is written
+// out of bounds, nothing leaks, and the procedure answers failure instead of a wrong success.
+#include <climits>
+#include <functional>
+
+#include "tests/procedures/proc_fixture.h"
+
+namespace {
+
+using A = davavi::ProcArgument;
+
+struct Breach {
+  const char* what;
+  std::function<void(Probe&, InterpCall&)> bind;
+};
+
+void Twice(Probe& p, const std::vector<A>& args) {
+  davavi::ArgumentPass(p, args);
+  davavi::ArgumentPass(p, args);
+}
+
+std::vector<Breach> Breaches() {
+  return {
+      {"a sixth position",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a.push_back(A::Dbl(1.0));
+         Twice(p, a);
+       }},
+      {"a size for a scalar position",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a[0] = A::Vector({&c.x});
+         Twice(p, a);
+       }},
+      {"a second size for a vector",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a[1].sizes = {3, 2};
+         Twice(p, a);
+       }},
+      {"a negative size",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a[1].sizes = {-3};
+         a[1].elements.clear();
+         Twice(p, a);
+       }},
+      {"a constant for a vector position",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a[1] = A::Dbl(1.0);
+         Twice(p, a);
+       }},
+      {"a vector without its size",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a[2].sizes.clear();
+         Twice(p, a);
+       }},
+      {"more elements in the filling pass",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         davavi::ArgumentPass(p, a);
+         a[1].elements.push_back(c.ys[0].get());
+         davavi::ArgumentPass(p, a);
+       }},
+      {"no output position",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a.pop_back();
+         Twice(p, a);
+       }},
+      {"a vector beyond the 32-bit range",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a[1].sizes = {INT_MAX};
+         a[1].elements.clear();
+         Twice(p, a);
+       }},
+      {"no filling pass", [](Probe& p, InterpCall& c) { davavi::ArgumentPass(p, c.Arguments()); }},
+  };
+}
+
+class Protocol : public ProcTest {};
+
+TEST_F(Protocol, EveryBreachIsContainedAndAnsweredWithFailure) {
+  for (const Breach& b : Breaches()) {
+    InterpCall call(0.3, {0, 1, 2}, {0, 10, 30}, 3, 2.5);
+    ZQ_ModelTypeEx2 model;
+    Probe p;
+    b.bind(p, call);
+    double values[64];
+    for (double& v : values) v = -99.0;
+    int at = 0;
+    EXPECT_LT(p.Residuals(values, at), 0) << b.what;
+    EXPECT_EQ(at, p.OutputCount()) << b.what;
+    EXPECT_EQ(values[0], -99.0) << b.what;
+    at = 0;
+    EXPECT_LT(p.Jacobian(values, at), 0) << b.what;
+    EXPECT_LE(at, 64);
+    EXPECT_LT(p.Precall(true), 0) << b.what;
+    EXPECT_EQ(p.RoutineRuns(), 0) << b.what;
+    __int64 pattern[64];
+    __int64* first = pattern;
+    __int64* second = nullptr;
+    davavi_test::SetPatternBuffer(pattern, pattern + 64);
+    int count = 0;
+    p.NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, count);
+    count = 0;
+    p.CreateEquationsAndSetGroup(1, 0, first, second, count, &model, "", 0);
+    EXPECT_LE(count, 1) << b.what;
+    EXPECT_LT(p.Residuals(values, at), 0) << b.what;
+  }
+}
+
+TEST_F(Protocol, AProcedureWithoutHostStorageFailsInsteadOfWriting) {
+  InterpCall call(0.3, {0, 1, 2}, {0, 10, 30}, 3, 2.5);
+  // The sizing pass's host blocks: derivative values, buffer, variable table.
+  for (long site : {1L, 2L, 3L}) {
+    Probe p;
+    davavi_test::FailAllocationAt(site);
+    davavi::ArgumentPass(p, call.Arguments());
+    davavi_test::FailAllocationAt(0);
+    davavi::ArgumentPass(p, call.Arguments());
+    double r = -99;
+    int at = 0;
+    EXPECT_LT(p.Residuals(&r, at), 0) << site;
+    EXPECT_EQ(r, -99) << site;
+    EXPECT_EQ(p.RoutineRuns(), 0);
+  }
+}
+
+// The whole life of a call under an allocation failure at each site in turn: construction, binding,
+// equations, residual, Jacobian, a copy and the copy's evaluation.
+struct Outcome {
+  bool built = false;
+  int residual = -1000, jacobian = -1000, copyResidual = -1000, copyJacobian = -1000;  // not run
+  double r = 0, row1 = 0, copyR = 0, copyRow1 = 0;
+  bool equations = false;
+};
+
+Outcome Life(InterpCall& call) {
+  Outcome o;
+  ZQ_ModelTypeEx2 model;
+  auto* p = new ZQProc_INTERPOLATE(false, 0);
+  if (!p) return o;
+  o.built = true;
+  davavi::BindArguments(*p, call.Arguments());
+  __int64 pattern[16];
+  __int64* first = pattern;
+  __int64* second = nullptr;
+  davavi_test::SetPatternBuffer(pattern, pattern + 16);
+  int count = 0;
+  p->NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, count);
+  count = 0;
+  p->CreateEquationsAndSetGroup(1, 0, first, second, count, &model, "", 0);
+  o.equations = model.Record().procedureCalls.size() == 1;
+  int at = 0;
+  o.residual = p->Residuals(&o.r, at);
+  double row[8];
+  at = 0;
+  o.jacobian = p->Jacobian(row, at);
+  o.row1 = row[1];
+  auto* copy = new ZQProc_INTERPOLATE(*p);
+  if (copy) {
+    at = 0;
+    o.copyResidual = copy->Residuals(&o.copyR, at);
+    at = 0;
+    o.copyJacobian = copy->Jacobian(row, at);
+    o.copyRow1 = row[1];
+    delete copy;
+  }
+  delete p;
+  return o;
+}
+
+TEST_F(Protocol, AnAllocationFailureAtAnySiteLeaksNothingAndNeverPassesForSuccess) {
+  InterpCall call(0.3, {0, 1, 2}, {0, 10, 30}, 3, 2.5);
+  const long before = davavi_test::AllocationCalls();
+  const Outcome clean = Life(call);
+  const long sites = davavi_test::AllocationCalls() - before;
+  ASSERT_TRUE(clean.built && clean.equations);
+  ASSERT_EQ(clean.residual, 0);
+  ASSERT_EQ(clean.jacobian, 0);
+  ASSERT_EQ(clean.copyResidual, 0);
+  ASSERT_EQ(clean.copyJacobian, 0);
+  EXPECT_DOUBLE_EQ(clean.r, -0.5);
+  EXPECT_DOUBLE_EQ(clean.row1, -10.0);
+  EXPECT_GE(sites, 12);
+
+  for (long site = 1; site <= sites; ++site) {
+    const long live = davavi_test::LiveBlocks();
+    davavi_test::FailAllocationAt(site);
+    const Outcome o = Life(call);
+    davavi_test::FailAllocationAt(0);
+    EXPECT_EQ(davavi_test::LiveBlocks(), live) << "site " << site;
+    if (!o.built) continue;
+    // A status that claims success carries the right numbers.
+    if (o.residual >= 0) {
+      EXPECT_DOUBLE_EQ(o.r, -0.5) << site;
+    }
+    if (o.jacobian >= 0) {
+      EXPECT_DOUBLE_EQ(o.row1, -10.0) << site;
+    }
+    if (o.copyResidual >= 0) {
+      EXPECT_DOUBLE_EQ(o.copyR, -0.5) << site;
+    }
+    if (o.copyJacobian >= 0) {
+      EXPECT_DOUBLE_EQ(o.copyRow1, -10.0) << site;
+    }
+    if (!o.equations) {
+      EXPECT_LT(o.residual, 0) << site;
+    }
+  }
+}
+
+}  // namespace
