@@ -1,0 +1,255 @@
+#include "distribution1d/distribution1d.h"
+
+#include "distribution1d/emission.h"
+#include "distribution1d/layout1d.h"
+#include "domains/domain.h"
+#include "frame/isinset.h"
+
+template class ZQ_ARRAY_I<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>;
+template class ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>;
+ZQ_REFERENCE_INSTANCES(ZQ_DISTRIBUTION1D);
+ZQ_REFERENCE_INSTANCES(ZQ_ARRAY_I<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>);
+ZQ_REFERENCE_INSTANCES(ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>);
+
+ZQ_MODEL_FRAME_ON_HOST(ZQ_DISTRIBUTION1D, "Model DISTRIBUTION1D")
+ZQ_CREATION_FUNCTIONS(ZQ_DISTRIBUTION1D, DISTRIBUTION1D)
+
+namespace {
+
+// The linked x domain, or null while the host has not linked one.
+ZQ_DOMAIN* LinkedDomain(ZQ_External<ZQ_DOMAIN>& ref) {
+  return ref.ExternalLink() ? &*ref : nullptr;
+}
+
+// "idx" requested, as 0 or 1 whatever non-zero value the membership test gives.
+int IdxRequested(ZQ_STRINGSET& integrals) { return IsInSet("idx", integrals.v()) != 0 ? 1 : 0; }
+
+constexpr zq::emit::EquationNames<zq::d1::kTemplateCount> kEquationNames{};
+
+// What the walker reads and where its instances go, for one pass over one distribution.
+// Everything is read from its property when the walker asks for it.
+template <class Pass>
+class Context {
+ public:
+  Context(ZQ_DISTRIBUTION1D& dist, ZQ_DOMAIN& dom, Pass& pass)
+      : dist_(dist), dom_(dom), pass_(pass) {
+    ZQ_Type* value = dist.VALUE.VirtualLink();
+    value_ = value ? static_cast<ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>*>(value) : nullptr;
+  }
+
+  bool Idx() { return IdxRequested(dist_.INTEGRALS) != 0; }
+  bool Method(const char* name) {
+    return SUValue::CompareCI(name, (*dom_.DISCRETIZATIONMETHOD).v()) == 0;
+  }
+  bool Backward() {
+    return SUValue::CompareCI("Backward", (*dom_.ELEMENTBOUNDARYCONDITION).v()) == 0;
+  }
+  bool Forward() {
+    return SUValue::CompareCI("Forward", (*dom_.ELEMENTBOUNDARYCONDITION).v()) == 0;
+  }
+  int Hoxdu() { return dist_.HIGHESTORDERXDERIVATIVEUSED.v(); }
+  int Hoxd() { return dist_.HIGHESTORDERXDERIVATIVE.v(); }
+  int NumSections() { return (*dom_.NUMSECTIONS).v(); }
+  int PolyPoints() { return (*dom_.NUMPOLYPOINTS).v(); }
+  int Base(int s) {
+    ZQ_SECTIONDATAMODEL* sec = Section(s);
+    return sec ? sec->BASE.v() : 0;
+  }
+  int NodeCount(int s) {
+    ZQ_SECTIONDATAMODEL* sec = Section(s);
+    return sec ? sec->NODECOUNT.v() : 0;
+  }
+  int NumElements(int s) {
+    ZQ_SECTIONDATAMODEL* sec = Section(s);
+    return sec ? sec->NUMELEMENTS.v() : 0;
+  }
+  bool LengthsDiffer(int s1, int s2) {
+    ZQ_SECTIONDATAMODEL* a = Section(s1);
+    const double first = a ? a->ELEMENTLENGTH.v() : 0.0;
+    ZQ_SECTIONDATAMODEL* b = Section(s2);
+    const double second = b ? b->ELEMENTLENGTH.v() : 0.0;
+    return !(first == second);  // unordered counts as unequal
+  }
+
+  template <class Fn>
+  void ForRange(int first, int last, Fn&& fn) {
+    ZQ_IntegerSetIter it = [&] {
+      ZQ_IntSetValue range(first, last);
+      return ZQ_IntegerSetIter(range);
+    }();
+    while (it.Next()) fn(*it);
+  }
+  template <class Fn>
+  void ForOne(int value, Fn&& fn) {
+    ZQ_IntegerSetIter it = [&] {
+      ZQ_IntSetValue one(static_cast<const char*>(nullptr));
+      one += value;
+      return ZQ_IntegerSetIter(one);
+    }();
+    while (it.Next()) fn(*it);
+  }
+
+  void Emit(const zq::d1::Template& t, int group, const zq::d1::Binding& b) {
+    pass_.Instance(kEquationNames[t.number], group, t.tree,
+                   [&](const zq::residual::Token& tok) { return Term(tok, b); });
+  }
+
+ private:
+  ZQ_SECTIONDATAMODEL* Section(int s) {
+    ZQ_Type* sections = dom_.SECTION.VirtualLink();
+    if (!sections) return nullptr;
+    return static_cast<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>*>(sections)->At(s);
+  }
+
+  // The variable or parameter of a leaf; null when the host could not make it.
+  ZQ_VarParam* Term(const zq::residual::Token& tok, const zq::d1::Binding& b) {
+    const int key = tok.nkeys ? b.Key(tok.keys[0]) : 0;
+    switch (tok.var) {
+      case zq::d1::kValue:
+        return value_ ? value_->At(key) : nullptr;
+      case zq::d1::kDdx:
+        return dist_.DDX.At(key);
+      case zq::d1::kD2dx2:
+        return dist_.D2DX2.At(key);
+      case zq::d1::kIdx:
+        return dist_.IDX.At(key);
+      case zq::d1::kLength: {
+        ZQ_SECTIONDATAMODEL* sec = Section(b.v[zq::d1::kKeyS]);
+        return sec ? &sec->ELEMENTLENGTH : nullptr;
+      }
+      case zq::d1::kLengthOf: {
+        ZQ_SECTIONDATAMODEL* sec = Section(key);
+        return sec ? &sec->ELEMENTLENGTH : nullptr;
+      }
+    }
+    return nullptr;
+  }
+
+  ZQ_DISTRIBUTION1D& dist_;
+  ZQ_DOMAIN& dom_;
+  Pass& pass_;
+  ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>* value_ = nullptr;
+};
+
+}  // namespace
+
+void ZQ_DISTRIBUTION1D::RegisterMembers(ZQ_Container* registrar) {
+  XDOMAIN.AddProperty(registrar, "XDOMAIN", nullptr, 0, false);
+  ZQ_VALUE_SET1.AddProperty(registrar, "ZQ_VALUE_SET1", nullptr, 0, false);
+  VALUE.AddProperty(registrar, "VALUE", "Variable value at a node point", 0, false);
+  USERNOTES.AddProperty(registrar, "USERNOTES", nullptr, 0, false);
+  zq::frame::RegisterPort(registrar, INPUTSIGNAL, "INPUTSIGNAL", 4);
+  zq::frame::RegisterPort(registrar, OUTPUTSIGNAL, "OUTPUTSIGNAL", 8);
+  HIGHESTORDERXDERIVATIVE.AddProperty(registrar, "HIGHESTORDERXDERIVATIVE", nullptr, 0, false);
+  HIGHESTORDERXDERIVATIVEUSED.AddProperty(registrar, "HIGHESTORDERXDERIVATIVEUSED", nullptr, 0,
+                                          false);
+  INTEGRALS.AddProperty(registrar, "INTEGRALS", "Integrals to be calculated. Valid value: idx", 0,
+                        false);
+  ZQ_DDX_SET1.AddProperty(registrar, "ZQ_DDX_SET1", nullptr, 0, false);
+  DDX.AddProperty(registrar, "DDX", "1st-order partial deriv wrt x", "Value/XDomain.Length", 0,
+                  false);
+  ZQ_D2DX2_SET1.AddProperty(registrar, "ZQ_D2DX2_SET1", nullptr, 0, false);
+  D2DX2.AddProperty(registrar, "D2DX2", "2nd-order partial deriv wrt x",
+                    "Value/XDomain.Length/XDomain.Length", 0, false);
+  ZQ_IDX_SET1.AddProperty(registrar, "ZQ_IDX_SET1", nullptr, 0, false);
+  IDX.AddProperty(registrar, "IDX", "integral of distributed variable over X domain", 0, false);
+}
+
+void ZQ_DISTRIBUTION1D::AssignMembers(const ZQ_DISTRIBUTION1D& other, bool move) {
+  auto& src = const_cast<ZQ_DISTRIBUTION1D&>(other);
+  if (move) {
+    XDOMAIN = std::move(src.XDOMAIN);
+    VALUE = std::move(src.VALUE);
+  } else {
+    XDOMAIN = other.XDOMAIN;
+    VALUE = other.VALUE;
+  }
+  ZQ_VALUE_SET1 = other.ZQ_VALUE_SET1;
+  USERNOTES = other.USERNOTES;
+  if (move) {
+    INPUTSIGNAL = std::move(src.INPUTSIGNAL);
+    OUTPUTSIGNAL = std::move(src.OUTPUTSIGNAL);
+  } else {
+    INPUTSIGNAL = other.INPUTSIGNAL;
+    OUTPUTSIGNAL = other.OUTPUTSIGNAL;
+  }
+  HIGHESTORDERXDERIVATIVE = other.HIGHESTORDERXDERIVATIVE;
+  HIGHESTORDERXDERIVATIVEUSED = other.HIGHESTORDERXDERIVATIVEUSED;
+  INTEGRALS = other.INTEGRALS;
+  if (move) DDX = std::move(src.DDX);
+  else DDX = other.DDX;
+  ZQ_DDX_SET1 = other.ZQ_DDX_SET1;
+  if (move) D2DX2 = std::move(src.D2DX2);
+  else D2DX2 = other.D2DX2;
+  ZQ_D2DX2_SET1 = other.ZQ_D2DX2_SET1;
+  if (move) IDX = std::move(src.IDX);
+  else IDX = other.IDX;
+  ZQ_IDX_SET1 = other.ZQ_IDX_SET1;
+}
+
+// Statements 1 to 4: the four index sets, from the domain's numbering as it stands now.
+void ZQ_DISTRIBUTION1D::IndexSetStatements(int a, int b, int pass) {
+  ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
+  if (!dom) return;
+  const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
+  {
+    ZQ_IntSetValue range(0, dom->ENDNODE.v());
+    ZQ_Value value(range, ub, ua, 1);
+    InitialiseInternalIndexSet(ZQ_VALUE_SET1, &value, pass);
+  }
+  {
+    const int m1 = HIGHESTORDERXDERIVATIVEUSED.v() > 0 ? 1 : 0;
+    ZQ_IntSetValue range(0, dom->ENDNODE.v() * m1);
+    ZQ_Value value(range, ub, ua, 2);
+    InitialiseInternalIndexSet(ZQ_DDX_SET1, &value, pass);
+  }
+  {
+    const int m2 = HIGHESTORDERXDERIVATIVEUSED.v() > 1 ? 1 : 0;
+    ZQ_IntSetValue range(1, dom->ENDNODE.v() * m2);
+    range *= dom->INTERIOR.v();
+    ZQ_Value value(range, ub, ua, 3);
+    InitialiseInternalIndexSet(ZQ_D2DX2_SET1, &value, pass);
+  }
+  {
+    const int r = IdxRequested(INTEGRALS);
+    ZQ_IntSetValue range(0, dom->ENDNODE.v() * (2 * r - 1));
+    ZQ_Value value(range, ub, ua, 4);
+    InitialiseInternalIndexSet(ZQ_IDX_SET1, &value, pass);
+  }
+}
+
+// Statements 5 to 7: the derivative orders from the domain, and no integrals by default.
+void ZQ_DISTRIBUTION1D::ParameterStatements(int a, int b) {
+  ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
+  if (!dom) return;
+  const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
+  HIGHESTORDERXDERIVATIVE.Assign(ZQ_Value(dom->HIGHESTORDERDERIVATIVE.v(), ub, ua, 5));
+  HIGHESTORDERXDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERXDERIVATIVE.v(), ub, ua, 6));
+  INTEGRALS.Assign(ZQ_Value("None", ub, ua, 7));
+}
+
+void ZQ_DISTRIBUTION1D::BindArrays() {
+  // An array that the host could not make has nothing to bind.
+  if (ZQ_Type* value = VALUE.VirtualLink())
+    static_cast<ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>*>(value)->SetDim(ZQ_VALUE_SET1);
+  DDX.SetDim(ZQ_DDX_SET1);
+  D2DX2.SetDim(ZQ_D2DX2_SET1);
+  IDX.SetDim(ZQ_IDX_SET1);
+}
+
+void ZQ_DISTRIBUTION1D::DeclareEquations(int& n) {
+  ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
+  if (!dom) return;
+  zq::emit::StructurePass pass(*this, FirstGroup, n);
+  Context<zq::emit::StructurePass> ctx(*this, *dom, pass);
+  zq::d1::WalkCatalogue(ctx);
+}
+
+void ZQ_DISTRIBUTION1D::EmitEquations(int& n, __int64*& first, __int64*& second) {
+  ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
+  if (!dom) return;
+  zq::emit::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n,
+                                first, second);
+  Context<zq::emit::ExpressionPass> ctx(*this, *dom, pass);
+  zq::d1::WalkCatalogue(ctx);
+}

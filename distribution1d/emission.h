@@ -1,0 +1,123 @@
+// The equation emission protocol that every distribution runs over its catalogue.
+//
+// A catalogue walker hands each equation instance to a pass object as (template name, group
+// within the type, residual tree, term resolver). StructurePass declares it (SetGroupLimits, then
+// one AddNonZero per variable leaf in prefix order); ExpressionPass registers it (AddEquation)
+// and sends its tree in prefix order (AddOp / AddTerm). Both read the same tree, so their
+// non-zeros and terms name the same objects in the same order.
+//
+// The shells around a walk (base call, FirstGroup, the running count, SetLocalEqnCount and the
+// bookkeeping fields) are the model frame's SetUpEquations and JacPattern; a distribution walks
+// its catalogue with one of these passes from its DeclareEquations and EmitEquations hooks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "distribution1d/residual_text.h"
+#include "host/model.h"
+
+namespace zq::emit {
+
+// "ZQ_Eqn1" ... "ZQ_Eqn<Count>", built while compiling.
+template <int Count>
+struct EquationNames {
+  static constexpr int kWidth = 12;  // "ZQ_Eqn" + up to five digits + terminator
+  char text[Count][kWidth] = {};
+
+  consteval EquationNames() {
+    for (int n = 1; n <= Count; ++n) {
+      char* out = text[n - 1];
+      const char prefix[] = "ZQ_Eqn";
+      int k = 0;
+      for (; prefix[k]; ++k) out[k] = prefix[k];
+      char digits[8] = {};
+      int nd = 0;
+      for (int v = n; v > 0; v /= 10) digits[nd++] = static_cast<char>('0' + v % 10);
+      while (nd > 0) out[k++] = digits[--nd];
+      out[k] = '\0';
+    }
+  }
+  constexpr const char* operator[](int number) const { return text[number - 1]; }
+};
+
+// Resolves every variable leaf of a tree before any call is made, so that an instance whose
+// terms cannot all be had (no memory for a new array element) is skipped whole instead of being
+// half declared. Returns false when a term is missing.
+template <class Tree, class Resolve>
+inline bool ResolveLeaves(const Tree& tree, Resolve& resolve, ZQ_VarParam** out) {
+  for (int k = 0; k < tree.nvars; ++k) {
+    out[k] = resolve(tree.var(k));
+    if (!out[k]) return false;
+  }
+  return true;
+}
+
+class StructurePass {
+ public:
+  // count: the running equation count, advanced by one per instance.
+  StructurePass(ZQ_ModelType& model, int firstGroup, int& count)
+      : model_(model), firstGroup_(firstGroup), n_(count) {}
+
+  template <class Tree, class Resolve>
+  void Instance(const char* /*name*/, int group, const Tree& tree, Resolve&& resolve) {
+    ZQ_VarParam* leaves[Tree::kMaxVars];
+    if (!ResolveLeaves(tree, resolve, leaves)) return;
+    model_.SetGroupLimits(firstGroup_ + group);
+    ++n_;
+    for (int k = 0; k < tree.nvars; ++k) model_.AddNonZero(*leaves[k]);
+  }
+
+  int Count() const { return n_; }
+
+ private:
+  ZQ_ModelType& model_;
+  int firstGroup_;
+  int& n_;
+};
+
+class ExpressionPass {
+ public:
+  // count: the running equation count, which AddEquation advances.
+  ExpressionPass(ZQ_ModelType& model, ZQ_ModelExtensions& ext, int firstGroup, int& count,
+                 __int64*& first, __int64*& second)
+      : model_(model), ext_(ext), firstGroup_(firstGroup), n_(count), first_(first),
+        second_(second) {}
+
+  template <class Tree, class Resolve>
+  void Instance(const char* name, int group, const Tree& tree, Resolve&& resolve) {
+    ZQ_VarParam* leaves[Tree::kMaxVars];
+    if (!ResolveLeaves(tree, resolve, leaves)) return;
+    model_.AddEquation(name, n_, firstGroup_ + group);
+    const int index = n_ - 1;
+    int v = 0;
+    for (const residual::Token& t : tree) {
+      switch (t.kind) {
+        case residual::Kind::Op:
+          ext_.AddOp(static_cast<EOp>(t.op), index);
+          break;
+        case residual::Kind::Int:
+          ext_.AddTerm(static_cast<int>(t.ival), index);
+          break;
+        case residual::Kind::Real:
+          ext_.AddTerm(t.rval, index);
+          break;
+        case residual::Kind::Var:
+          ext_.AddTerm(*leaves[v++], first_, second_, index);
+          break;
+      }
+    }
+  }
+
+  int Count() const { return n_; }
+
+ private:
+  ZQ_ModelType& model_;
+  ZQ_ModelExtensions& ext_;
+  int firstGroup_;
+  int& n_;
+  __int64*& first_;
+  __int64*& second_;
+};
+
+}  // namespace zq::emit

@@ -1,0 +1,3 @@
+#include "frame/isinset.h"
+
+int IsInSet(const char* name, const SUValue& set) { return set >= name; }

@@ -1,0 +1,173 @@
+// Support for the tests of the one-dimensional distribution: a domain and a distribution taken
+// through the road of one request, and the names and values of the terms they recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "distribution1d/distribution1d.h"
+#include "domains/domain.h"
+#include "host/davavi.h"
+#include "support/host_fixture.h"
+
+ZQ_EXPORT_C ZQ_ModelType* DOMAINFactory();
+
+namespace d1test {
+
+// What the user fixes on the domain and the distribution; everything else is assigned.
+struct Config {
+  std::string method = "BFD1";
+  int sections = 1;
+  // Locations of sections 2 .. NS as fractions of the domain (unequal sections); empty: equal.
+  std::vector<double> locations;
+  double spacing = 0.0;  // preferred node spacing; 0 keeps the assigned one
+  int order = 2;         // the domain's HIGHESTORDERDERIVATIVE; 0 keeps the assigned one (1)
+  std::string ebc = "Backward";
+  bool idx = true;
+};
+
+enum class Kind { Value, Ddx, D2dx2, Idx, Length };
+
+struct TermId {
+  Kind kind;
+  int key;  // node, or section for a length
+};
+
+inline const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::Value: return "V";
+    case Kind::Ddx: return "D";
+    case Kind::D2dx2: return "D2";
+    case Kind::Idx: return "I";
+    case Kind::Length: return "h";
+  }
+  return "?";
+}
+
+// One domain and one distribution, created through their creation functions, linked, assigned,
+// bound and taken through both equation passes.
+class Road {
+ public:
+  explicit Road(const Config& setup) : setup_(setup) {
+    dom_ = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
+    dist_ = static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory());
+    dom_->DISCRETIZATIONMETHOD.UserSet(setup.method.c_str());
+    dom_->NUMSECTIONS.UserSetInt(setup.sections);
+    dom_->ELEMENTBOUNDARYCONDITION.UserSet(setup.ebc.c_str());
+    if (setup.order > 0) dom_->HIGHESTORDERDERIVATIVE.UserSetInt(setup.order);
+    if (setup.spacing > 0) (*dom_->SPACINGPREFERENCE).UserSet(setup.spacing);
+    for (std::size_t k = 0; k < setup.locations.size(); ++k)
+      (*(*dom_->SECTION)(static_cast<int>(k) + 2).LOCATION).UserSet(setup.locations[k]);
+    if (setup.idx) dist_->INTEGRALS.UserSet("idx");
+    dist_->XDOMAIN.SetExternalLink(dom_);
+    // The domain's first call on fresh sections reads locations that only that call assigns;
+    // the second call is the consistent one.
+    dom_->ExecuteAssignments(1, 1);
+    dom_->ExecuteAssignments(1, 1);
+    dom_->SetDims();
+    dist_->ExecuteAssignments(1, 1);
+    dist_->SetDims();
+  }
+  ~Road() {
+    dist_->Release();
+    dom_->Release();
+  }
+  Road(const Road&) = delete;
+  Road& operator=(const Road&) = delete;
+
+  // Both equation passes; the pattern buffer receives the variable terms.
+  void Passes() {
+    structureResult_ = dist_->SetUpEquations();
+    pattern_.assign(1 << 20, 0);
+    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
+    __int64* first = pattern_.data();
+    __int64* second = pattern_.data();
+    expressionResult_ = dist_->JacPattern(first, second, nullptr);
+    patternUsed_ = first - pattern_.data();
+  }
+
+  ZQ_DOMAIN& Domain() { return *dom_; }
+  ZQ_DISTRIBUTION1D& Dist() { return *dist_; }
+  const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
+  const std::vector<davavi::StructureInstance>& Structure() const { return Record().structure; }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
+  int StructureResult() const { return structureResult_; }
+  int ExpressionResult() const { return expressionResult_; }
+  long PatternUsed() const { return patternUsed_; }
+
+  int EndNode() { return dom_->ENDNODE.v(); }
+  int NumSections() { return (*dom_->NUMSECTIONS).v(); }
+  ZQ_SECTIONDATAMODEL& Section(int s) { return (*dom_->SECTION)(s); }
+  int Base(int s) { return Section(s).BASE.v(); }
+  int NodeCount(int s) { return Section(s).NODECOUNT.v(); }
+  int NumElements(int s) { return Section(s).NUMELEMENTS.v(); }
+  double Length(int s) { return Section(s).ELEMENTLENGTH.v(); }
+  double Position(int k) { return (*dom_->VALUE)(k).v(); }
+  // Section of a node inside it (a junction node counts to the section on its left).
+  int SectionOf(int node) {
+    for (int s = 1; s <= NumSections(); ++s)
+      if (node <= Base(s) + NodeCount(s)) return s;
+    return NumSections();
+  }
+
+  // The identity of every term the passes can name, from the arrays' existing keys.
+  const std::map<const ZQ_VarParam*, TermId>& Terms() {
+    if (terms_.empty()) {
+      auto add = [&](ZQ_BASE_I& arr, Kind kind) {
+        const ZQ_SetValue& keys = arr.Keys();
+        for (int p = 0, n = keys.SetSize(); p < n; ++p) {
+          int k = keys.Integer(p);
+          terms_[static_cast<ZQ_VarParam*>(arr.Find(k))] = {kind, k};
+        }
+      };
+      add(*dist_->VALUE, Kind::Value);
+      add(dist_->DDX, Kind::Ddx);
+      add(dist_->D2DX2, Kind::D2dx2);
+      add(dist_->IDX, Kind::Idx);
+      for (int s = 1; s <= NumSections(); ++s) terms_[&Section(s).ELEMENTLENGTH] = {Kind::Length, s};
+    }
+    return terms_;
+  }
+  TermId Id(const ZQ_VarParam* p) {
+    auto it = Terms().find(p);
+    EXPECT_NE(it, Terms().end()) << "a term outside the distribution and its sections";
+    return it == Terms().end() ? TermId{Kind::Length, -1} : it->second;
+  }
+  std::string Name(const ZQ_VarParam* p) {
+    TermId id = Id(p);
+    return std::string(KindName(id.kind)) + "(" + std::to_string(id.key) + ")";
+  }
+  // The residual in infix, terms named V(k), D(k), D2(k), I(k), h(s).
+  std::string Infix(const davavi::ExpressionInstance& e) {
+    return davavi_test::Infix(e, [&](const ZQ_VarParam* p) { return Name(p); });
+  }
+  // The variable an equation defines: its first variable leaf.
+  TermId Defines(const davavi::ExpressionInstance& e) { return Id(davavi_test::Leaves(e).front()); }
+  // Template number of a recorded instance, from its name "ZQ_EqnN".
+  static int Template(const davavi::ExpressionInstance& e) { return std::stoi(e.name.substr(6)); }
+
+ private:
+  Config setup_;
+  ZQ_DOMAIN* dom_ = nullptr;
+  ZQ_DISTRIBUTION1D* dist_ = nullptr;
+  std::vector<__int64> pattern_;
+  int structureResult_ = 0;
+  int expressionResult_ = 0;
+  long patternUsed_ = 0;
+  std::map<const ZQ_VarParam*, TermId> terms_;
+};
+
+inline const std::vector<std::string>& Methods() {
+  static const std::vector<std::string> m = {"BFD1", "BFD2",  "FFD1",  "FFD2",  "CFD2",
+                                             "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+  return m;
+}
+
+inline bool IsCollocation(const std::string& m) { return m.rfind("OCFE", 0) == 0; }
+
+}  // namespace d1test
