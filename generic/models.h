@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generic/frame.h"
+#include "frame/references.h"
 #include "generic/ports.h"
 
 class ZQ_API ZQ_GENERICMODEL : public ZQ_ModelTypeEx2 {
@@ -91,3 +92,7 @@ class ZQ_API ZQ_GLOBALSTRUCTUREREFNAME : public ZQ_GlobalStructureRefBase {
 };
 
 extern template class ZQ_GLOBALSTRUCTUREREFNAME<ZQ_GENERICSTRUCTURE>;
+
+ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_GENERICMODEL);
+ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_GENERICSTREAM);
+ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_GENERICSTRUCTURE);

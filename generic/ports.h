@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generic/frame.h"
+#include "frame/references.h"
 
 class ZQ_API ZQ_CONTROLPORT : public ZQ_PortTypeEx {
   ZQ_MODEL_FRAME(ZQ_CONTROLPORT, ZQ_PortTypeEx)
@@ -48,3 +49,7 @@ inline ZQ_Type* RegisterConnectionPort(ZQ_Container* registrar, ZQ_Type& port, c
 }
 
 }  // namespace zq::generic
+
+ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_CONTROLPORT);
+ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_GENERICPORT);
+ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_CONNECTIONPORT);
