@@ -53,9 +53,14 @@ void ZQ_LongPtrVectorOwnsData::AddNullEntries(int position, int oldSize, int blo
     return;
   }
   std::size_t groups = m_slots.size() / static_cast<std::size_t>(group);
+  std::size_t at = static_cast<std::size_t>(position) * static_cast<std::size_t>(block);
+  if (groups == 1) {
+    // One group (a one-key array, or the outermost key): a plain insertion, cheap at the end.
+    m_slots.insert(m_slots.begin() + static_cast<long>(at), static_cast<std::size_t>(block), nullptr);
+    return;
+  }
   std::vector<ZQ_Type*> grown;
   grown.reserve(m_slots.size() + groups * static_cast<std::size_t>(block));
-  std::size_t at = static_cast<std::size_t>(position) * static_cast<std::size_t>(block);
   for (std::size_t g = 0; g < groups; ++g) {
     auto begin = m_slots.begin() + static_cast<long>(g * static_cast<std::size_t>(group));
     grown.insert(grown.end(), begin, begin + static_cast<long>(at));
