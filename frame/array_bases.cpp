@@ -71,33 +71,39 @@ ZQ_Type* FindSlot(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, const K
 // walking the current element index down from the end of the vector. Should the vector ever hold
 // fewer slots than the combinations, the walk stops at slot 0 instead of leaving the vector.
 int FillEmptySlots(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, int n) {
+  constexpr int kMaxKeys = 4;
+  if (n < 1 || n > kMaxKeys) return 0;
   ZQ_LongPtrVectorOwnsData& slots = array.ElementVector();
   int count = 0;
-  int pos[4] = {};
-  bool exhausted = false;
+  int pos[kMaxKeys] = {};
   array.m_CurrentElement = slots.Elements();
 
-  auto walk = [&](auto& self, int depth) -> void {
-    for (pos[depth] = sets[depth].SetSize() - 1; pos[depth] >= 0 && !exhausted; --pos[depth]) {
-      if (depth + 1 < n) {
-        self(self, depth + 1);
-        continue;
-      }
-      if (array.m_CurrentElement <= 0) {
-        exhausted = true;
-        return;
-      }
-      --array.m_CurrentElement;
-      if (slots.At(array.m_CurrentElement)) continue;
-      KeyRef keys[4];
+  // Nested loops as an odometer: depth d runs pos[d] down to 0; an inner loop reads the size of
+  // its key set afresh each time it is entered.
+  int d = 0;
+  pos[0] = sets[0].SetSize() - 1;
+  while (d >= 0 && d < kMaxKeys) {
+    if (pos[d] < 0) {
+      if (--d >= 0) --pos[d];
+      continue;
+    }
+    if (d + 1 < n) {
+      ++d;
+      pos[d] = sets[d].SetSize() - 1;
+      continue;
+    }
+    if (array.m_CurrentElement <= 0) break;
+    --array.m_CurrentElement;
+    if (!slots.At(array.m_CurrentElement)) {
+      KeyRef keys[kMaxKeys];
       for (int j = 0; j < n; ++j)
         keys[j] = text[j] ? KeyRef{0, sets[j].String(pos[j])} : KeyRef{sets[j].Integer(pos[j]), nullptr};
       AppendIndex(array, text, keys, n);
       // Only elements that came into being count; a failed creation is no success.
       if (array.AddElement()) ++count;
     }
-  };
-  walk(walk, 0);
+    --pos[d];
+  }
   return count;
 }
 
