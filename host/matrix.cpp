@@ -112,13 +112,13 @@ ZQ_Type* ZQ_Matrix::AddElement() {
 }
 
 void ZQ_Matrix::AddIndexToString(int key, int position) {
-  if (position == 0) m_indexText = "(";
+  if (position == 0) m_indexText.assign(1, '(');
   else m_indexText += ",";
   m_indexText += std::to_string(key);
 }
 
 void ZQ_Matrix::AddIndexToString(const char* key, int position) {
-  if (position == 0) m_indexText = "(";
+  if (position == 0) m_indexText.assign(1, '(');
   else m_indexText += ",";
   m_indexText += key ? key : "";
 }
