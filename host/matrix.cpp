@@ -46,12 +46,6 @@ void ZQ_LongPtrVectorOwnsData::AddNullEntries(int position, int oldSize, int blo
   }
   long long group = static_cast<long long>(oldSize) * block;
   if (group <= 0 || position < 0 || position > oldSize) return;
-  if (static_cast<std::size_t>(group) == m_slots.size()) {
-    // One group (a one-key array): insert in place, so that growing at the end stays cheap.
-    m_slots.insert(m_slots.begin() + static_cast<long>(static_cast<std::size_t>(position) * block),
-                   static_cast<std::size_t>(block), nullptr);
-    return;
-  }
   std::size_t groups = m_slots.size() / static_cast<std::size_t>(group);
   std::size_t at = static_cast<std::size_t>(position) * static_cast<std::size_t>(block);
   if (groups == 1) {
