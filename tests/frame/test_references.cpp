@@ -1,8 +1,10 @@
 // Reference holders: typed access, the ids they give the host, and the default objects they make.
 #include <string>
 
+#include "domains/domain.h"
 #include "frame/parameters.h"
 #include "frame_types.h"
+#include "generic/multiport.h"
 #include "support/host_fixture.h"
 
 ZQ_MODEL_FRAME_ON_HOST(ZQ_TESTMODEL, "Model TESTMODEL")
@@ -37,6 +39,49 @@ TEST_F(References, IdsFollowTheNearestDeclaredContainerId) {
   ExpectIds<TestMultiport>(ZQ_MULTIPORT_BaseType::ZQ_ContainerId());
   ExpectIds<ZQ_TESTMODEL>("Model TESTMODEL\tV11");
   EXPECT_STRNE(ZQ_REALPARAMETER::ZQ_ContainerId(), ZQ_INTEGERPARAMETER::ZQ_ContainerId());
+}
+
+// The library's own instances over arrays, multiports and domains.
+TEST_F(References, LibraryInstancesAnswerTheirKindsId) {
+  const char* matrix = ZQ_Matrix::ZQ_ContainerId();
+  ExpectIds<ZQ_ARRAY_S<ZQ_CONTROLPORT, ZQ_CONTROLPORT>>(matrix);
+  ExpectIds<ZQ_ARRAY_S<ZQ_GENERICPORT, ZQ_GENERICPORT>>(matrix);
+  ExpectIds<ZQ_ARRAY_S<ZQ_CONNECTIONPORT, ZQ_CONNECTIONPORT>>(matrix);
+  ExpectIds<ZQ_ARRAY_I<ZQ_REALPARAMETER, ZQ_REALPARAMETER>>(matrix);
+  ExpectIds<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>>(matrix);
+  const char* multiport = ZQ_MULTIPORT_BaseType::ZQ_ContainerId();
+  ExpectIds<ZQ_ZQ_MICONTROLPORT>(multiport);
+  ExpectIds<ZQ_ZQ_MOCONTROLPORT>(multiport);
+  ExpectIds<ZQ_ZQ_MIOCONTROLPORT>(multiport);
+  ExpectIds<ZQ_ZQ_MIGENERICPORT>(multiport);
+  ExpectIds<ZQ_ZQ_MOGENERICPORT>(multiport);
+  ExpectIds<ZQ_ZQ_MIOGENERICPORT>(multiport);
+  ExpectIds<ZQ_ZQ_MICONNECTIONPORT>(multiport);
+  ExpectIds<ZQ_ZQ_MOCONNECTIONPORT>(multiport);
+  ExpectIds<ZQ_ZQ_MIOCONNECTIONPORT>(multiport);
+  ExpectIds<ZQ_DOMAIN>("Model DOMAIN\tV11");
+  ExpectIds<ZQ_LENGTHDOMAIN>(ZQ_LENGTHDOMAIN::ZQ_ContainerId());
+  EXPECT_STRNE(ZQ_LENGTHDOMAIN::ZQ_ContainerId(), ZQ_DOMAIN::ZQ_ContainerId());
+}
+
+TEST_F(References, LibraryDefaultObjectsOfArraysAndMultiports) {
+  const long live = davavi_test::LiveBlocks();
+  ZQ_Virtual<ZQ_ZQ_MIGENERICPORT> multiportHolder;
+  ZQ_Virtual<ZQ_ARRAY_I<ZQ_REALPARAMETER, ZQ_REALPARAMETER>> arrayHolder;
+  davavi_test::FailAllocationAt(1);
+  EXPECT_EQ(multiportHolder.NewDefaultVirtual(), nullptr);
+  davavi_test::FailAllocationAt(1);
+  EXPECT_EQ(arrayHolder.NewDefaultVirtual(), nullptr);
+  EXPECT_EQ(davavi_test::LiveBlocks(), live);
+  ZQ_Type* port = multiportHolder.NewDefaultVirtual();
+  ZQ_Type* array = arrayHolder.NewDefaultVirtual();
+  ASSERT_NE(port, nullptr);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(port->RefCount(), 0);
+  EXPECT_EQ(static_cast<ZQ_Matrix*>(array)->ElementVector().Elements(), 0);
+  delete port;
+  delete array;
+  EXPECT_EQ(davavi_test::LiveBlocks(), live);
 }
 
 TEST_F(References, ExternalYieldsItsLinkAndCopiesIt) {
@@ -173,6 +218,14 @@ TEST_F(ReferencesDeathTest, UnlinkedDereferenceStopsClearly) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ZQ_External<ZQ_LENGTHPARAMETER> unlinked;
   EXPECT_DEATH(*unlinked, "dereferenced without a linked object");
+  // No current object and no memory for a default one.
+  ZQ_Virtual<ZQ_LENGTHPARAMETER> empty;
+  EXPECT_DEATH(
+      {
+        davavi_test::FailAllAllocations(true);
+        *empty;
+      },
+      "dereferenced without a linked object");
 }
 
 }  // namespace
