@@ -392,7 +392,8 @@ void ZQ_ProcedureType_C::HandleDerivatives(bool negate) {
   }
   ++m_nNegateCalls;
   if (!m_pDerivativeMatrix || !m_pDerivatives) return;
-  for (__int64 e = 0; e < m_lNonZeros; ++e) m_pDerivativeMatrix[e] = -m_pDerivatives[e];
+  // 0 - d rather than -d, so that a zero derivative stays +0.
+  for (__int64 e = 0; e < m_lNonZeros; ++e) m_pDerivativeMatrix[e] = 0.0 - m_pDerivatives[e];
 }
 
 bool ZQ_ProcedureType_C::PackStr(char* destination, const char* text) {

@@ -286,6 +286,10 @@ class DAVAVI_API ZQ_ProcedureEquationType : public ZQ_EquationType, public ZQ_Co
 
 namespace davavi {
 
+// The room a host gives a procedure object that it builds through the procedure's exported
+// constructor; procedure classes are built to fit in it.
+constexpr std::size_t kProcedureObjectBytes = 4096;
+
 // One actual argument of a procedure call, as a model states it.
 struct DAVAVI_API ProcArgument {
   enum Kind { Integer, Real, Text, IntegerMember, TextMember, Variable, Array };

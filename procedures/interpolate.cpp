@@ -1,5 +1,8 @@
 #include "procedures/interpolate.h"
 
+// A host builds the procedure in a block of this size through the exported constructor.
+static_assert(sizeof(ZQProc_INTERPOLATE) <= davavi::kProcedureObjectBytes);
+
 ZQ_ProcedureEquation::~ZQ_ProcedureEquation() = default;
 
 template class ZQ_ProcedureTemplate<ZQProc_INTERPOLATE, 4, 1, 2, ZQ_ProcedureType_C, 4>;

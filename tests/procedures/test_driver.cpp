@@ -1,0 +1,53 @@
+// The driver runs a procedure call end to end and prints what the host got.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#ifdef ZQ_TEST_ZQDRIVE
+
+struct DriveResult {
+  int exitCode;
+  std::string out;  // standard output, without white space
+};
+
+DriveResult Drive(const std::string& arguments) {
+  const std::string command = std::string(ZQ_TEST_ZQDRIVE) + " " + arguments + " 2>/dev/null";
+  DriveResult run{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  for (int c; (c = std::fgetc(pipe)) != EOF;)
+    if (c != ' ' && c != '\n') run.out += static_cast<char>(c);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(Driver, RunsAnInterpolationCallEndToEnd) {
+  const DriveResult r = Drive("--procedure INTERPOLATE --x 0.3 --xs 0,1,2 --ys 0,10,30 --n 3 --y 2.5 --json");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("\"status\":0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"residuals\":[-0.5]"), std::string::npos) << r.out;
+  for (const char* entry : {"{\"row\":0,\"column\":\"Y\",\"value\":1.0}", "{\"row\":0,\"column\":\"X\",\"value\":-10.0}",
+                            "{\"row\":0,\"column\":\"XS(1)\",\"value\":7.0}", "{\"row\":0,\"column\":\"YS(3)\",\"value\":0.0}"})
+    EXPECT_NE(r.out.find(entry), std::string::npos) << entry << " in " << r.out;
+  EXPECT_NE(r.out.find("\"name\":\"[1]\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\"column\":\"N\""), std::string::npos) << "n is a parameter, not a solver variable";
+}
+
+TEST(Driver, ReportsAFailedRoutineAndBadCommandLines) {
+  const DriveResult failed = Drive("--procedure INTERPOLATE --x 0.3 --xs 0,1,2 --ys 0,10,30 --n 1 --json");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.out.find("\"status\":-1"), std::string::npos) << failed.out;
+  EXPECT_NE(failed.out.find("\"residuals\":[]"), std::string::npos) << failed.out;
+  EXPECT_EQ(Drive("--procedure INTERPOLATE --x 0.3 --ys 0,10,30").exitCode, 2);
+  EXPECT_EQ(Drive("--procedure INTERPOLATE --x abc --xs 0,1 --ys 0,1").exitCode, 2);
+}
+
+#endif
+
+}  // namespace
