@@ -285,6 +285,12 @@ int ZQ_ProcedureType::CheckIFailAndOutputs(__int64 failure, CallType type, bool 
   return 0;
 }
 
+void ZQ_ProcedureType::FillingPassDone() {
+  m_nOutputCount = m_lOutputElements < 0 || m_lOutputElements > std::numeric_limits<int>::max()
+                       ? 0
+                       : static_cast<int>(m_lOutputElements);
+}
+
 int ZQ_ProcedureType::TypeSize(int typeCode) const {
   switch (typeCode) {
     case 2:
@@ -544,6 +550,7 @@ void ArgumentPass(ZQ_DynamicProcExtensions& p, const std::vector<ProcArgument>& 
 void BindArguments(ZQ_DynamicProcExtensions& p, const std::vector<ProcArgument>& arguments) {
   ArgumentPass(p, arguments);
   ArgumentPass(p, arguments);
+  if (auto* procedure = dynamic_cast<ZQ_ProcedureType*>(&p)) procedure->FillingPassDone();
 }
 
 }  // namespace davavi
