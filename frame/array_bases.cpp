@@ -1,5 +1,6 @@
 #include "frame/array_bases.h"
 
+#include <climits>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -36,27 +37,30 @@ void AppendIndex(ZQ_Matrix& array, const bool* text, const KeyRef* keys, int n) 
 // grown later keys and the earlier keys still have their old sizes, which is exactly the layout
 // AddNullEntries has to widen.
 ZQ_Type* FindSlot(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, const KeyRef* keys, int n) {
+  constexpr int kMaxKeys = 4;
+  if (n < 1 || n > kMaxKeys) return nullptr;
   ZQ_LongPtrVectorOwnsData& slots = array.ElementVector();
   const bool had = slots.Elements() != 0;
-  int block = 1;
 
-  ZQ_SetValue& last = sets[n - 1];
-  int pos = 0;
-  const bool present = Contains(last, text[n - 1], keys[n - 1], pos);
-  array.m_CurrentElement = pos;
-  if (!present) {
-    AddAt(last, text[n - 1], keys[n - 1], pos);
-    if (had) slots.AddNullEntries(pos, last.SetSize() - 1, 1);
+  // Each key set changes only for its own key, so every position can be looked up first. A grid
+  // that would outgrow the element vector's int positions is refused before anything changes.
+  int pos[kMaxKeys] = {};
+  bool present[kMaxKeys] = {};
+  long long grid = 1;
+  for (int j = 0; j < n; ++j) {
+    present[j] = Contains(sets[j], text[j], keys[j], pos[j]);
+    grid *= sets[j].SetSize() + (present[j] ? 0 : 1);
+    if (grid > INT_MAX) return nullptr;
   }
-  block *= last.SetSize();
 
-  for (int j = n - 2; j >= 0; --j) {
-    int p = 0;
-    if (!Contains(sets[j], text[j], keys[j], p)) {
-      AddAt(sets[j], text[j], keys[j], p);
-      if (had) slots.AddNullEntries(p, sets[j].SetSize() - 1, block);
+  int block = 1;
+  array.m_CurrentElement = pos[n - 1];
+  for (int j = n - 1; j >= 0; --j) {
+    if (!present[j]) {
+      AddAt(sets[j], text[j], keys[j], pos[j]);
+      if (had) slots.AddNullEntries(pos[j], sets[j].SetSize() - 1, block);
     }
-    array.m_CurrentElement += p * block;
+    if (j < n - 1) array.m_CurrentElement += pos[j] * block;
     if (j > 0) block *= sets[j].SetSize();
   }
   // A vector without slots gets the whole grid of the key sets as they now stand.

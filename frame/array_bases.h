@@ -23,7 +23,7 @@ namespace zq {
 
 // The key sets of an array base, contiguous and in key order.
 template <int N>
-struct KeySetArray {
+struct ZQ_API KeySetArray {
   ZQ_SetValue at[N];
   ZQ_SetValue& operator[](int j) { return at[j]; }
   const ZQ_SetValue& operator[](int j) const { return at[j]; }

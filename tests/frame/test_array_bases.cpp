@@ -425,6 +425,25 @@ TEST_F(ArrayBases, CopiesAndMovesLeaveTheSourceWhole) {
   EXPECT_EQ(Names(a), names);
 }
 
+TEST_F(ArrayBases, GridBeyondTheVectorsReachIsRefusedUnchanged) {
+  TestArray<ZQ_BASE_IIII> a;
+  for (int j = 0; j < 4; ++j) a.m_KeySets[j] = ZQ_IntSetValue(1, 50000);
+  EXPECT_EQ(a.Find(1, 1, 1, 1), nullptr);
+  EXPECT_EQ(a.ElementVector().Elements(), 0);
+  EXPECT_EQ(a.newElementCalls, 0);
+
+  // 46340 x 46341 slots still fit an int; one value more for either key does not.
+  TestArray<ZQ_BASE_II> b;
+  b.m_KeySets[0] = ZQ_IntSetValue(1, 46340);
+  b.m_KeySets[1] = ZQ_IntSetValue(1, 46341);
+  EXPECT_EQ(b.Find(0, 5), nullptr);
+  EXPECT_EQ(b.Find(5, 46342), nullptr);
+  EXPECT_EQ(b.Keys(0).SetSize(), 46340);
+  EXPECT_EQ(b.Keys(1).SetSize(), 46341);
+  EXPECT_EQ(b.ElementVector().Elements(), 0);
+  EXPECT_EQ(b.newElementCalls, 0);
+}
+
 TEST_F(ArrayBases, HeapArraysComeFromTheHostAndFailToNull) {
   const long live = davavi_test::LiveBlocks();
   davavi_test::FailAllocationAt(1);
