@@ -212,6 +212,16 @@ TEST_F(Placement, AllTenMethodsOnDefaultInput) {
       EXPECT_NEAR(Node(*d, e * width), left + size, 1e-15);
     }
     EXPECT_EQ(Node(*d, c.nodeCount), 1.0);
+
+    // Three sections on the program's own spacing: the same count in each, from the first run on.
+    auto three = dt::NewDomain();
+    dt::Apply(*three, {.method = c.method, .sections = 3});
+    three->ExecuteAssignments(0, 0);
+    for (int sec = 1; sec <= 3; ++sec) {
+      EXPECT_EQ(Sec(*three, sec).NODECOUNT.v(), c.nodeCount) << sec;
+      EXPECT_EQ(Sec(*three, sec).BASE.v(), (sec - 1) * c.nodeCount) << sec;
+    }
+    EXPECT_EQ(three->ENDNODE.v(), 3 * c.nodeCount);
   }
 }
 
