@@ -12,6 +12,13 @@ using gt::Reg;
 
 class Models : public HostTest {};
 
+// A hook counts only at the level that declares it, private or not; a member-less subclass runs
+// none of its base's hooks a second time.
+static_assert(zq::frame::Has_RegisterMembers<ZQ_GENERICMODEL>());
+static_assert(zq::frame::Has_AssignMembers<ZQ_GENERICPORT>());
+static_assert(!zq::frame::Has_RegisterMembers<ZQ_CONTROLPORT>());
+static_assert(!zq::frame::Has_BindArrays<ZQ_GENERICMODEL>());
+
 TEST_F(Models, GenericModelRegistersItsFourPropertiesWithItself) {
   gt::Held<ZQ_ModelType> m(gt::FactoryOf("GENERICMODEL")());
   ASSERT_NE(m.p, nullptr);

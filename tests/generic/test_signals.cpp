@@ -201,3 +201,6 @@ TEST_F(Signals, AllSevenCreateAndReleaseThroughTheHostAllocator) {
 }
 
 }  // namespace
+
+static_assert(!zq::frame::Has_RegisterMembers<ZQ_CONTROLSIGNAL>());
+static_assert(!zq::frame::Has_AssignMembers<ZQ_CONNECTION>());
