@@ -7,10 +7,10 @@
 
 namespace {
 
-// Looks the data up by its plain name, as a host would.
+// Loads the model library as a host does and looks the data up by its plain name.
 const void* Symbol(const char* name) {
-  void* self = dlopen(nullptr, RTLD_NOW);
-  return self ? dlsym(self, name) : nullptr;
+  static void* library = dlopen(ZQ_MODEL_LIBRARY_PATH, RTLD_NOW);
+  return library ? dlsym(library, name) : nullptr;
 }
 
 TEST(Resources, ContentXmlIsTheExact99Bytes) {
