@@ -26,6 +26,7 @@ struct Config {
   // Locations of sections 2 .. NS as fractions of the domain (unequal sections); empty: equal.
   std::vector<double> locations;
   double spacing = 0.0;  // preferred node spacing; 0 keeps the assigned one
+  std::vector<double> sectionSpacings;  // preferred node spacing of each section; empty: assigned
   int order = 2;         // the domain's HIGHESTORDERDERIVATIVE; 0 keeps the assigned one (1)
   std::string ebc = "Backward";
   bool idx = true;
@@ -61,6 +62,8 @@ class Road {
     dom_->ELEMENTBOUNDARYCONDITION.UserSet(setup.ebc.c_str());
     if (setup.order > 0) dom_->HIGHESTORDERDERIVATIVE.UserSetInt(setup.order);
     if (setup.spacing > 0) (*dom_->SPACINGPREFERENCE).UserSet(setup.spacing);
+    for (std::size_t k = 0; k < setup.sectionSpacings.size(); ++k)
+      (*(*dom_->SECTION)(static_cast<int>(k) + 1).SPACINGPREFERENCE).UserSet(setup.sectionSpacings[k]);
     for (std::size_t k = 0; k < setup.locations.size(); ++k)
       (*(*dom_->SECTION)(static_cast<int>(k) + 2).LOCATION).UserSet(setup.locations[k]);
     if (setup.idx) dist_->INTEGRALS.UserSet("idx");

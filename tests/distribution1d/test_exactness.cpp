@@ -1,0 +1,186 @@
+// Exactness of every template: with VALUE a polynomial at the domain's node positions, DDX and
+// D2DX2 its derivatives and IDX its interval integrals, the recorded residual vanishes up to the
+// template's degree and not one degree higher.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "dist1d_support.h"
+#include "distribution1d/catalogue1d.h"
+
+namespace {
+
+using d1test::Config;
+using d1test::Kind;
+using d1test::Road;
+
+class Exactness : public HostTest {};
+
+// Highest degree for which a template is exact, on the uniform spacing of one section (the
+// polynomial exactness of its difference or quadrature formula). Templates that reach across a
+// section junction with two spacings are exact one degree lower when the spacings differ.
+int Degree(int t, bool unequalSpacings) {
+  switch (t) {
+    // Two-point differences, trapezoid.
+    case 2: case 3: case 5: case 6: case 14: case 15: case 17: case 18:
+      return 1;
+    // Central second differences (symmetric, one degree above their three points).
+    case 4: case 10: case 16: case 22: case 30:
+      return 3;
+    // Three-point differences and the parabola's interval integrals.
+    case 7: case 8: case 9: case 11: case 12: case 13: case 19: case 20: case 21: case 23:
+    case 24: case 25: case 26: case 27: case 28: case 31: case 32: case 33: case 36: case 42:
+      return 2;
+    // Central difference across a junction, over both spacings.
+    case 29:
+      return unequalSpacings ? 1 : 2;
+    case 41:
+      return 1;
+    // Five-point central second difference (symmetric).
+    case 45: case 57:
+      return 5;
+    // "OCFE2": quadratic on the element; curvature at the midpoint is symmetric.
+    case 64: case 65: case 66: case 67: case 68: case 69: case 70: case 72: case 73:
+      return 2;
+    case 71:
+      return 3;
+    // "OCFE4": curvature at the middle point of a symmetric element.
+    case 97:
+      return 5;
+  }
+  if (t >= 34 && t <= 63) return 4;   // five-point formulas and quartic quadrature
+  if (t >= 74 && t <= 86) return 3;   // "OCFE3": cubic on the element
+  if (t >= 87 && t <= 102) return 4;  // "OCFE4": quartic on the element
+  return -1;
+}
+
+// p(x) = ((x - c) / L)^m with its derivatives and integral.
+struct Monomial {
+  double c, L;
+  int m;
+  double At(double x) const { return std::pow((x - c) / L, m); }
+  double D(double x) const { return m == 0 ? 0.0 : m * std::pow((x - c) / L, m - 1) / L; }
+  double D2(double x) const { return m < 2 ? 0.0 : m * (m - 1) * std::pow((x - c) / L, m - 2) / (L * L); }
+  double Integral(double a, double b) const {
+    return L / (m + 1) * (std::pow((b - c) / L, m + 1) - std::pow((a - c) / L, m + 1));
+  }
+};
+
+// What the written precision of a collocation template's constants can explain: each constant
+// written to four or five decimals off by one unit of its last decimal (shorter ones, such as
+// 1.5 and 4.0, are exact values), and each node off its
+// exact collocation position by 1e-5 of the element, which moves p by at most m * 1e-5 per
+// unit weight. Values of p stay within [0, 1] on the element.
+double PrecisionBound(int t, int m) {
+  const std::string text(zq::d1::kTemplates[t - 1].text);
+  double bound = 0.0, weights = 0.0;
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (!std::isdigit(static_cast<unsigned char>(text[p])) || (p > 0 && (std::isalnum(static_cast<unsigned char>(text[p - 1])) || text[p - 1] == '^' || text[p - 1] == '+' || text[p - 1] == '.')))
+      continue;
+    std::size_t e = p;
+    while (e < text.size() && (std::isdigit(static_cast<unsigned char>(text[e])) || text[e] == '.')) ++e;
+    const std::string lit = text.substr(p, e - p);
+    const std::size_t dot = lit.find('.');
+    if (dot != std::string::npos) {
+      const std::string decimals = lit.substr(dot + 1);
+      if (decimals.size() >= 4) bound += std::pow(10.0, -static_cast<double>(decimals.size()));
+      weights += std::fabs(std::strtod(lit.c_str(), nullptr));
+    }
+    p = e;
+  }
+  return bound + weights * m * 1e-5;
+}
+
+// Residuals measured against what may remain of them: the precision bound for collocation
+// templates, 1e-8 (rounding) for the exact coefficients of the difference templates.
+struct Worst {
+  double exact = 0.0;       // largest |residual| / allowance up to the degree
+  double above = HUGE_VAL;  // smallest |residual| / allowance one degree higher
+  int instances = 0;
+};
+
+// Evaluates every instance of the road against monomials of degree 0 to d + 1, centred on the
+// instance's first node and scaled by its reach.
+void Check(Road& road, std::map<int, Worst>& worst) {
+  for (const auto& e : road.Expressions()) {
+    const int t = Road::Template(e);
+    if (t == 1) continue;
+    const auto leaves = davavi_test::Leaves(e);
+    int lo = 1 << 30, hi = -1;
+    std::set<double> lengths;
+    for (const ZQ_VarParam* p : leaves) {
+      auto id = road.Id(p);
+      if (id.kind == Kind::Length) lengths.insert(road.Length(id.key));
+      if (id.kind == Kind::Value) lo = std::min(lo, id.key), hi = std::max(hi, id.key);
+    }
+    const int d = Degree(t, lengths.size() > 1);
+    ASSERT_GE(d, 0) << t;
+    const double c = road.Position(lo);
+    const double L = road.Position(hi) - c;
+    const bool integralForm = road.Defines(e).kind == Kind::Idx && e.stream[0].op == OpSubtract;
+    for (int m = 0; m <= d + 1; ++m) {
+      Monomial p{c, L, m};
+      auto value = [&](const ZQ_VarParam* v) {
+        auto id = road.Id(v);
+        switch (id.kind) {
+          case Kind::Value: return p.At(road.Position(id.key));
+          case Kind::Ddx: return p.D(road.Position(id.key));
+          case Kind::D2dx2: return p.D2(road.Position(id.key));
+          case Kind::Idx: return id.key == 0 ? 0.0 : p.Integral(road.Position(id.key - 1), road.Position(id.key));
+          case Kind::Length: return road.Length(id.key);
+        }
+        return 0.0;
+      };
+      // Interval integrals are sent as I - h * (weighted sum): measured per unit length.
+      const double r = std::fabs(davavi_test::Evaluate(e, value)) / (integralForm ? L : 1.0);
+      const double allowance = t >= 64 ? PrecisionBound(t, m) + 1e-12 : 1e-8;
+      Worst& w = worst[t];
+      if (m <= d) w.exact = std::max(w.exact, r / allowance);
+      else w.above = std::min(w.above, r / allowance);
+    }
+    ++worst[t].instances;
+  }
+}
+
+TEST_F(Exactness, EveryTemplateToItsDegree) {
+  std::map<int, Worst> worst;
+  for (const std::string& method : d1test::Methods()) {
+    for (int sections : {1, 3}) {
+      for (int order : {1, 2}) {
+        for (const char* ebc : {"Backward", "Forward"}) {
+          Config c;
+          c.method = method;
+          c.sections = sections;
+          c.order = order;
+          c.ebc = ebc;
+          // Unequal sections: 0.3, 0.25 and 0.45 of the length.
+          if (sections == 3) c.locations = {0.3, 0.55};
+          Road road(c);
+          road.Passes();
+          Check(road, worst);
+        }
+      }
+    }
+    // Equal sections reach the formulas that span a junction at one spacing.
+    Config c;
+    c.method = method;
+    c.sections = 2;
+    c.order = 1;
+    Road road(c);
+    road.Passes();
+    Check(road, worst);
+  }
+  for (int t = 2; t <= 102; ++t) {
+    SCOPED_TRACE("template " + std::to_string(t));
+    ASSERT_TRUE(worst.count(t)) << "never written";
+    const Worst& w = worst[t];
+    // Within the allowance up to the degree, beyond it one degree higher.
+    EXPECT_LE(w.exact, 1.0) << w.instances << " instances";
+    EXPECT_GT(w.above, 1.0) << w.instances << " instances";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The class frame: registration, identity, the numbered assignments, the shells of the two
+// passes with their failure paths, creation and assignment.
+#include <string>
+#include <vector>
+
+#include "dist1d_support.h"
+#include "frame/isinset.h"
+
+namespace {
+
+using d1test::Config;
+using d1test::Road;
+
+class Frame : public HostTest {};
+
+ZQ_DISTRIBUTION1D* NewDistribution() { return static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory()); }
+
+std::vector<davavi_test::Registration> RegistrationsBy(const ZQ_Container* registrar) {
+  std::vector<davavi_test::Registration> out;
+  for (const auto& r : davavi_test::Registrations())
+    if (r.registrar == registrar) out.push_back(r);
+  return out;
+}
+
+TEST_F(Frame, RegistersFifteenPropertiesInOrder) {
+  using davavi_test::Form;
+  struct Row {
+    const char* name;
+    Form form;
+    const char* description;
+    const char* units;
+    int direction;
+  };
+  const Row rows[] = {
+      {"XDOMAIN", Form::External, nullptr, nullptr, 0},
+      {"ZQ_VALUE_SET1", Form::Plain, nullptr, nullptr, 0},
+      {"VALUE", Form::Virtual, "Variable value at a node point", nullptr, 0},
+      {"USERNOTES", Form::Plain, nullptr, nullptr, 0},
+      {"INPUTSIGNAL", Form::Plain, nullptr, nullptr, 4},
+      {"OUTPUTSIGNAL", Form::Plain, nullptr, nullptr, 8},
+      {"HIGHESTORDERXDERIVATIVE", Form::Plain, nullptr, nullptr, 0},
+      {"HIGHESTORDERXDERIVATIVEUSED", Form::Plain, nullptr, nullptr, 0},
+      {"INTEGRALS", Form::Plain, "Integrals to be calculated. Valid value: idx", nullptr, 0},
+      {"ZQ_DDX_SET1", Form::Plain, nullptr, nullptr, 0},
+      {"DDX", Form::Units, "1st-order partial deriv wrt x", "Value/XDomain.Length", 0},
+      {"ZQ_D2DX2_SET1", Form::Plain, nullptr, nullptr, 0},
+      {"D2DX2", Form::Units, "2nd-order partial deriv wrt x", "Value/XDomain.Length/XDomain.Length", 0},
+      {"ZQ_IDX_SET1", Form::Plain, nullptr, nullptr, 0},
+      {"IDX", Form::Plain, "integral of distributed variable over X domain", nullptr, 0},
+  };
+  for (bool withOwner : {false, true}) {
+    davavi_test::Reset();
+    ZQ_DOMAIN* owner = withOwner ? static_cast<ZQ_DOMAIN*>(DOMAINFactory()) : nullptr;
+    davavi_test::Reset();
+    auto* d = new ZQ_DISTRIBUTION1D(true, owner);
+    ASSERT_NE(d, nullptr);
+    const ZQ_Container* registrar = withOwner ? static_cast<ZQ_Container*>(owner) : d;
+    auto regs = RegistrationsBy(registrar);
+    EXPECT_EQ(regs.size(), davavi_test::Registrations().size()) << "every registration names one registrar";
+    ASSERT_EQ(regs.size(), 15u);
+    for (std::size_t k = 0; k < 15; ++k) {
+      const Row& r = rows[k];
+      EXPECT_EQ(regs[k].name, r.name);
+      EXPECT_EQ(regs[k].form, r.form) << r.name;
+      EXPECT_EQ(regs[k].hasDescription, r.description != nullptr) << r.name;
+      if (r.description) {
+        EXPECT_EQ(regs[k].description, r.description);
+      }
+      EXPECT_EQ(regs[k].hasUnits, r.units != nullptr) << r.name;
+      if (r.units) {
+        EXPECT_EQ(regs[k].units, r.units);
+      }
+      EXPECT_EQ(regs[k].direction, r.direction) << r.name;
+      EXPECT_FALSE(regs[k].flag);
+    }
+    EXPECT_EQ(regs[4].property, static_cast<const void*>(&d->INPUTSIGNAL));
+    EXPECT_EQ(regs[14].property, static_cast<const void*>(&d->IDX));
+    // Both control ports are told not to be exported on their own, right away.
+    int unset = 0;
+    for (const auto& c : davavi_test::PortCalls())
+      if (c.call == "UnsetIsToBeExported") {
+        EXPECT_TRUE(c.property == &d->INPUTSIGNAL || c.property == &d->OUTPUTSIGNAL);
+        ++unset;
+      }
+    EXPECT_EQ(unset, 2);
+    EXPECT_EQ(d->Owner, owner);
+    delete d;
+    if (owner) owner->Release();
+  }
+  // Without the construct flag nothing is registered.
+  davavi_test::Reset();
+  auto* quiet = new ZQ_DISTRIBUTION1D(false, nullptr);
+  ASSERT_NE(quiet, nullptr);
+  EXPECT_TRUE(davavi_test::Registrations().empty());
+  delete quiet;
+}
+
+TEST_F(Frame, IdentityAndEvaluation) {
+  ZQ_DISTRIBUTION1D* d = NewDistribution();
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(ZQ_DISTRIBUTION1D::ZQ_ContainerId(), "Model DISTRIBUTION1D\tV11");
+  EXPECT_STREQ(d->ZQ_DefaultDESCRIPTION(), "Model DISTRIBUTION1D\tV11");
+  EXPECT_TRUE(d->ContainerDerivesFrom("model distribution1d\tv11"));
+  EXPECT_TRUE(d->ContainerDerivesFrom("MODEL DISTRIBUTION1D\tV11"));
+  EXPECT_FALSE(d->ContainerDerivesFrom("Model DISTRIBUTION1D"));
+  EXPECT_FALSE(d->ContainerDerivesFrom("Model DISTRIBUTION1D V11"));
+  EXPECT_FALSE(d->ContainerDerivesFrom("Model DOMAIN\tV11"));
+  EXPECT_FALSE(d->ContainerDerivesFrom(nullptr));
+  EXPECT_EQ(d->Residuals(nullptr, 0, 0), 0);
+  EXPECT_EQ(d->Jacobian(nullptr, 3, 4), 0);
+  EXPECT_EQ(&**d, d);
+  ZQ_External<ZQ_DISTRIBUTION1D> ext;
+  ZQ_Virtual<ZQ_DISTRIBUTION1D> virt;
+  EXPECT_STREQ(ext.ExternalTypeName(), "Model DISTRIBUTION1D\tV11");
+  EXPECT_STREQ(virt.VirtualBaseType(), "Model DISTRIBUTION1D\tV11");
+  ZQ_Virtual<ZQ_ARRAY_I<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>> arr;
+  EXPECT_STREQ(arr.VirtualBaseType(), ZQ_Matrix::ZQ_ContainerId());
+  // A default distribution made for the host: registered, no owner, no reference added.
+  ZQ_Type* made = virt.NewDefaultVirtual();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->RefCount(), 0);
+  delete made;
+  d->Release();
+}
+
+TEST_F(Frame, CreationWithoutMemory) {
+  davavi_test::FailAllAllocations(true);
+  EXPECT_EQ(DISTRIBUTION1DFactory(), nullptr);
+  davavi_test::FailAllAllocations(false);
+  EXPECT_TRUE(davavi_test::Registrations().empty());
+  ZQ_DISTRIBUTION1D* d = NewDistribution();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->RefCount(), 1);
+  d->Release();
+}
+
+TEST_F(Frame, AssignmentCopiesTheBookkeeping) {
+  ZQ_DISTRIBUTION1D* a = NewDistribution();
+  ZQ_DISTRIBUTION1D* b = NewDistribution();
+  ZQ_DOMAIN* owner = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
+  b->FirstGroup = 7;
+  b->LocalEquationCount = 11;
+  b->LocalNonZeroCount = 13;
+  b->Owner = owner;
+  b->HIGHESTORDERXDERIVATIVE.UserSetInt(2);
+  *a = *b;
+  EXPECT_EQ(a->FirstGroup, 7);
+  EXPECT_EQ(a->LocalEquationCount, 11);
+  EXPECT_EQ(a->LocalNonZeroCount, 13);
+  EXPECT_EQ(a->Owner, owner);
+  EXPECT_EQ(a->HIGHESTORDERXDERIVATIVE.v(), 2);
+  b->FirstGroup = 8;
+  *a = std::move(*b);
+  EXPECT_EQ(a->FirstGroup, 8);
+  a->Release();
+  b->Release();
+  owner->Release();
+}
+
+// One call: the base once (with a - 1), the four index sets, the three assignments, the four
+// sets again; every value carries b, a and its statement number.
+TEST_F(Frame, AssignmentSequence) {
+  Config c;
+  c.method = "BFD1";
+  c.order = 0;
+  c.idx = false;
+  Road road(c);  // runs the distribution's assignments once
+  davavi_test::Reset();
+  davavi_test::SetBaseAssignmentStatus(-7);
+  ZQ_DISTRIBUTION1D& d = road.Dist();
+  EXPECT_EQ(d.ExecuteAssignments(5, 9), -7);
+  int base = 0;
+  for (const auto& h : davavi_test::HostCalls())
+    if (h.op == "ExecuteAssignments" && h.object == static_cast<const void*>(&d)) {
+      ++base;
+      EXPECT_EQ(h.a, 4);
+      EXPECT_EQ(h.b, 9);
+    }
+  EXPECT_EQ(base, 1);
+  const auto& log = davavi_test::Assignments();
+  ASSERT_EQ(log.size(), 11u);
+  const ZQ_VarParamProp* targets[] = {&d.ZQ_VALUE_SET1, &d.ZQ_DDX_SET1, &d.ZQ_D2DX2_SET1, &d.ZQ_IDX_SET1,
+                                      &d.HIGHESTORDERXDERIVATIVE, &d.HIGHESTORDERXDERIVATIVEUSED, &d.INTEGRALS,
+                                      &d.ZQ_VALUE_SET1, &d.ZQ_DDX_SET1, &d.ZQ_D2DX2_SET1, &d.ZQ_IDX_SET1};
+  const int ks[] = {1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4};
+  const int passes[] = {0, 0, 0, 0, -1, -1, -1, 1, 1, 1, 1};
+  for (std::size_t k = 0; k < log.size(); ++k) {
+    EXPECT_EQ(log[k].target, targets[k]) << k;
+    EXPECT_EQ(log[k].k, ks[k]);
+    EXPECT_EQ(log[k].b, 9u);
+    EXPECT_EQ(log[k].a, 5u);
+    EXPECT_EQ(log[k].indexSet, passes[k] >= 0);
+    if (passes[k] >= 0) {
+      EXPECT_EQ(log[k].pass, passes[k]);
+    }
+  }
+  EXPECT_EQ(log[4].value.IntValue(), 1);  // the domain's HIGHESTORDERDERIVATIVE
+  EXPECT_EQ(log[5].value.IntValue(), 1);
+  EXPECT_STREQ(log[6].value.StrValue(), "None");
+  // Default domain: 8 intervals, HIGHESTORDERDERIVATIVE 1, no integrals.
+  EXPECT_EQ(d.ZQ_VALUE_SET1.v().ToString(), ZQ_IntSetValue(0, 8).ToString());
+  EXPECT_EQ(d.ZQ_DDX_SET1.v().ToString(), ZQ_IntSetValue(0, 8).ToString());
+  EXPECT_EQ(d.ZQ_D2DX2_SET1.v().SetSize(), 0);
+  EXPECT_EQ(d.ZQ_IDX_SET1.v().SetSize(), 0);
+}
+
+// The index sets follow the derivative order in use and the integrals requested; the first
+// run of the sets sees the values from before the assignments, the second those after.
+TEST_F(Frame, IndexSetsFollowOrderAndIntegrals) {
+  struct Case {
+    int order;  // the distribution's own, fixed by the user
+    bool idx;
+    int ddxSize, d2Size, idxSize;
+  };
+  // Two sections of 8 intervals, domain order 2: INTERIOR is 1..15 without 8.
+  const Case cases[] = {{0, false, 1, 0, 0}, {1, true, 17, 0, 17}, {2, true, 17, 14, 17}, {5, false, 17, 14, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.order);
+    Config c;
+    c.sections = 2;
+    c.spacing = 1.0 / 16;
+    c.idx = k.idx;
+    Road road(c);
+    ZQ_DISTRIBUTION1D& d = road.Dist();
+    d.HIGHESTORDERXDERIVATIVEUSED.UserSetInt(k.order);
+    d.ExecuteAssignments(1, 1);
+    EXPECT_EQ(d.ZQ_DDX_SET1.v().SetSize(), k.ddxSize);
+    EXPECT_EQ(d.ZQ_DDX_SET1.v().Integer(0), 0);
+    EXPECT_EQ(d.ZQ_D2DX2_SET1.v().SetSize(), k.d2Size);
+    int pos;
+    EXPECT_FALSE(d.ZQ_D2DX2_SET1.v().SetContains(8, pos));
+    EXPECT_EQ(d.ZQ_IDX_SET1.v().SetSize(), k.idxSize);
+  }
+  // Pass 0 uses INTEGRALS as it stood; statement 7 then assigns "None".
+  Config c;
+  c.idx = false;
+  Road road(c);
+  ZQ_DISTRIBUTION1D& d = road.Dist();
+  d.INTEGRALS.SetCurrentValue("idx");
+  davavi_test::Reset();
+  d.ExecuteAssignments(1, 1);
+  const auto& log = davavi_test::Assignments();
+  ASSERT_EQ(log.size(), 11u);
+  EXPECT_EQ(log[3].value.SetSize(), 9);   // [0 : 8]
+  EXPECT_EQ(log[10].value.SetSize(), 0);  // [0 : -8]
+}
+
+TEST_F(Frame, MembershipTest) {
+  ZQ_StrSetValue set("idx\"idy\"");
+  EXPECT_EQ(IsInSet("idx", set), 1);
+  EXPECT_EQ(IsInSet("IDY", set), 1);
+  EXPECT_EQ(IsInSet("idxdy", set), 0);
+  EXPECT_EQ(IsInSet("idx", ZQ_StrSetValue(nullptr)), 0);
+}
+
+// Without a linked domain nothing crashes: each operation does its base's part only.
+TEST_F(Frame, UnlinkedDomain) {
+  ZQ_DISTRIBUTION1D* d = NewDistribution();
+  davavi_test::Reset();
+  davavi_test::SetBaseAssignmentStatus(3);
+  davavi_test::SetBaseEquationCount(4);
+  davavi_test::SetBaseJacPatternCount(4);
+  EXPECT_EQ(d->ExecuteAssignments(2, 2), 3);
+  EXPECT_TRUE(davavi_test::Assignments().empty());
+  d->SetDims();
+  EXPECT_EQ(d->SetUpEquations(), 4);
+  EXPECT_EQ(d->LocalEquationCount, 0);
+  std::vector<__int64> pattern(16);
+  davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+  __int64* first = pattern.data();
+  __int64* second = pattern.data();
+  EXPECT_EQ(d->JacPattern(first, second, nullptr), 4);
+  EXPECT_EQ(first, pattern.data());
+  EXPECT_TRUE(d->RecordIfAny() == nullptr || d->RecordIfAny()->expressions.empty());
+  d->Release();
+}
+
+TEST_F(Frame, FailedBasePasses) {
+  Config c;
+  Road road(c);
+  ZQ_DISTRIBUTION1D& d = road.Dist();
+  road.Passes();
+  const int firstGroup = d.FirstGroup;
+  const std::int64_t localCount = d.LocalEquationCount;
+  ASSERT_GT(localCount, 0);
+  // The structure pass: the base's negative count comes back, nothing is declared or kept.
+  davavi_test::SetBaseEquationCount(-1);
+  ZQ_ModelType::m_stLastGroup += 10;
+  EXPECT_EQ(d.SetUpEquations(), -1);
+  EXPECT_EQ(d.FirstGroup, firstGroup);
+  EXPECT_EQ(d.LocalEquationCount, localCount);
+  EXPECT_TRUE(road.Structure().empty());
+  EXPECT_FALSE(road.Record().localEqnCountSet);
+  // The expression pass: the base's negative count comes back and no equation is registered.
+  davavi_test::SetBaseEquationCount(0);
+  davavi_test::SetBaseJacPatternCount(-2);
+  std::vector<__int64> pattern(1024);
+  davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+  __int64* first = pattern.data();
+  __int64* second = pattern.data();
+  EXPECT_EQ(d.JacPattern(first, second, nullptr), -2);
+  EXPECT_TRUE(road.Expressions().empty());
+  EXPECT_EQ(first, pattern.data());
+  EXPECT_EQ(d.LocalNonZeroCount, 0);
+}
+
+// No instance at all: the shells still report their counts, after their base calls.
+TEST_F(Frame, NoInstances) {
+  Config c;
+  c.method = "none";
+  c.idx = false;
+  Road road(c);
+  davavi_test::Reset();
+  davavi_test::SetBaseEquationCount(6);
+  davavi_test::SetBaseJacPatternCount(6);
+  davavi_test::SetLocalEqnCountOffset(100);
+  road.Passes();
+  EXPECT_EQ(road.StructureResult(), 106);
+  EXPECT_EQ(road.Dist().LocalEquationCount, 0);
+  EXPECT_EQ(road.ExpressionResult(), 6);
+  EXPECT_EQ(road.Dist().LocalNonZeroCount, 0);
+  std::vector<std::string> ops;
+  for (const auto& h : davavi_test::HostCalls())
+    if (h.object == static_cast<const void*>(static_cast<ZQ_ModelType*>(&road.Dist()))) ops.push_back(h.op);
+  EXPECT_EQ(ops, (std::vector<std::string>{"SetUpEquations", "ResetExpressions", "JacPattern"}));
+}
+
+// When the host has no memory for a new element, the instance that needed it is left out
+// whole; the pass goes on and nothing leaks.
+TEST_F(Frame, NoMemoryDuringThePasses) {
+  Config c;
+  c.method = "CFD2";
+  Road road(c);
+  road.Passes();
+  const std::size_t all = road.Expressions().size();
+  // A fresh distribution on the same domain, its arrays not yet filled.
+  ZQ_DISTRIBUTION1D* d = NewDistribution();
+  d->XDOMAIN.SetExternalLink(&road.Domain());
+  d->INTEGRALS.UserSet("idx");
+  d->ExecuteAssignments(1, 1);
+  davavi_test::FailAllAllocations(true);
+  d->SetUpEquations();
+  davavi_test::FailAllAllocations(false);
+  EXPECT_LT(d->RecordIfAny()->structure.size(), all);
+  for (const auto& inst : d->RecordIfAny()->structure)
+    for (const ZQ_VarParam* p : inst.nonzeros) EXPECT_NE(p, nullptr);
+  d->Release();
+}
+
+}  // namespace
