@@ -1,0 +1,83 @@
+// zqdrive --type DISTRIBUTION1D as a user runs it: the road of one request, printed readably or
+// as exactly the documented JSON object; malformed options refused.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#ifdef ZQ_TEST_ZQDRIVE
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+Result Drive(const std::string& arguments) {
+  Result r;
+  FILE* pipe = popen((std::string("'") + ZQ_TEST_ZQDRIVE + "' " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+std::string Squeeze(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+
+TEST(Dist1dDriver, JsonShape) {
+  const Result r = Drive("--type DISTRIBUTION1D --integrals idx --order 2 --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string s = Squeeze(r.out);
+  // One object with the domain and the equations, nothing else.
+  EXPECT_EQ(s.rfind("{\"domain\":{\"nodes\":[0.0,0.125,0.25,0.375,0.5,0.625,0.75,0.875,1.0],"
+                    "\"sections\":[{\"BASE\":0,\"NODECOUNT\":8,\"NUMELEMENTS\":8,\"ELEMENTLENGTH\":0.125}]},"
+                    "\"equations\":[{\"name\":\"ZQ_Eqn1\",\"group\":1,\"index\":0,\"nonzeros\":[\"IDX(0)\"],"
+                    "\"stream\":[{\"op\":1},{\"var\":\"IDX(0)\"}]},"
+                    "{\"name\":\"ZQ_Eqn2\",\"group\":2,\"index\":1,"
+                    "\"nonzeros\":[\"DDX(0)\",\"XDOMAIN.SECTION(1).ELEMENTLENGTH\",\"VALUE(0)\",\"VALUE(1)\"],"
+                    "\"stream\":[{\"op\":19},{\"op\":21},{\"var\":\"DDX(0)\"},{\"var\":\"XDOMAIN.SECTION(1).ELEMENTLENGTH\"},"
+                    "{\"op\":20},{\"var\":\"VALUE(0)\"},{\"var\":\"VALUE(1)\"}]},",
+                    0),
+            0u)
+      << r.out;
+  EXPECT_EQ(s.back(), '}');
+  EXPECT_EQ(s.find("library"), std::string::npos);
+  // An integer term of a second difference and a real term of an integral.
+  EXPECT_NE(s.find("{\"name\":\"ZQ_Eqn4\",\"group\":2,\"index\":10,\"nonzeros\":[\"D2DX2(1)\","), std::string::npos);
+  EXPECT_NE(s.find("{\"int\":2},{\"var\":\"VALUE(1)\"}"), std::string::npos);
+  EXPECT_NE(s.find("{\"real\":0.5},{\"var\":\"VALUE(0)\"}"), std::string::npos);
+}
+
+TEST(Dist1dDriver, ReadableWithUserValues) {
+  const Result r = Drive("--type DISTRIBUTION1D --method OCFE3 --sections 2 --locations 0,0.4 --ebc forward --order 2");
+  ASSERT_EQ(r.status, 0) << r.out;
+  // The domain-end template first, then collocation; the Forward element boundary at the
+  // junction of the two sections is written.
+  EXPECT_NE(r.out.find("ZQ_Eqn75"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("((DDX(1) * XDOMAIN.SECTION(1).ELEMENTLENGTH) + ((0.73205 * VALUE(3))"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("ZQ_Eqn84"), std::string::npos) << "no integrals unless asked for";
+}
+
+TEST(Dist1dDriver, MalformedOptions) {
+  for (const char* bad : {"--ebc Sideways", "--order two", "--method XYZ", "--sections 0", "--locations 0,0.5,0.2"}) {
+    const Result r = Drive(std::string("--type DISTRIBUTION1D ") + bad);
+    EXPECT_EQ(r.status, 2) << bad << ": " << r.out;
+    EXPECT_NE(r.out.find("zqdrive:"), std::string::npos) << bad;
+  }
+}
+
+}  // namespace
+
+#endif
