@@ -1,9 +1,7 @@
 #include "distribution1d/distribution1d.h"
 
-#include "distribution1d/emission.h"
-#include "distribution1d/layout1d.h"
+#include "distribution1d/context1d.h"
 #include "domains/domain.h"
-#include "frame/isinset.h"
 
 template class ZQ_ARRAY_I<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>;
 template class ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>;
@@ -20,116 +18,6 @@ namespace {
 ZQ_DOMAIN* LinkedDomain(ZQ_External<ZQ_DOMAIN>& ref) {
   return ref.ExternalLink() ? &*ref : nullptr;
 }
-
-// "idx" requested, as 0 or 1 whatever non-zero value the membership test gives.
-int IdxRequested(ZQ_STRINGSET& integrals) { return IsInSet("idx", integrals.v()) != 0 ? 1 : 0; }
-
-constexpr zq::emit::EquationNames<zq::d1::kTemplateCount> kEquationNames{};
-
-// What the walker reads and where its instances go, for one pass over one distribution.
-// Everything is read from its property when the walker asks for it.
-template <class Pass>
-class Context {
- public:
-  Context(ZQ_DISTRIBUTION1D& dist, ZQ_DOMAIN& dom, Pass& pass)
-      : dist_(dist), dom_(dom), pass_(pass) {
-    ZQ_Type* value = dist.VALUE.VirtualLink();
-    value_ = value ? static_cast<ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>*>(value) : nullptr;
-  }
-
-  bool Idx() { return IdxRequested(dist_.INTEGRALS) != 0; }
-  bool Method(const char* name) {
-    return SUValue::CompareCI(name, (*dom_.DISCRETIZATIONMETHOD).v()) == 0;
-  }
-  bool Backward() {
-    return SUValue::CompareCI("Backward", (*dom_.ELEMENTBOUNDARYCONDITION).v()) == 0;
-  }
-  bool Forward() {
-    return SUValue::CompareCI("Forward", (*dom_.ELEMENTBOUNDARYCONDITION).v()) == 0;
-  }
-  int Hoxdu() { return dist_.HIGHESTORDERXDERIVATIVEUSED.v(); }
-  int Hoxd() { return dist_.HIGHESTORDERXDERIVATIVE.v(); }
-  int NumSections() { return (*dom_.NUMSECTIONS).v(); }
-  int PolyPoints() { return (*dom_.NUMPOLYPOINTS).v(); }
-  int Base(int s) {
-    ZQ_SECTIONDATAMODEL* sec = Section(s);
-    return sec ? sec->BASE.v() : 0;
-  }
-  int NodeCount(int s) {
-    ZQ_SECTIONDATAMODEL* sec = Section(s);
-    return sec ? sec->NODECOUNT.v() : 0;
-  }
-  int NumElements(int s) {
-    ZQ_SECTIONDATAMODEL* sec = Section(s);
-    return sec ? sec->NUMELEMENTS.v() : 0;
-  }
-  bool LengthsDiffer(int s1, int s2) {
-    ZQ_SECTIONDATAMODEL* a = Section(s1);
-    const double first = a ? a->ELEMENTLENGTH.v() : 0.0;
-    ZQ_SECTIONDATAMODEL* b = Section(s2);
-    const double second = b ? b->ELEMENTLENGTH.v() : 0.0;
-    return !(first == second);  // unordered counts as unequal
-  }
-
-  template <class Fn>
-  void ForRange(int first, int last, Fn&& fn) {
-    ZQ_IntegerSetIter it = [&] {
-      ZQ_IntSetValue range(first, last);
-      return ZQ_IntegerSetIter(range);
-    }();
-    while (it.Next()) fn(*it);
-  }
-  template <class Fn>
-  void ForOne(int value, Fn&& fn) {
-    ZQ_IntegerSetIter it = [&] {
-      ZQ_IntSetValue one(static_cast<const char*>(nullptr));
-      one += value;
-      return ZQ_IntegerSetIter(one);
-    }();
-    while (it.Next()) fn(*it);
-  }
-
-  void Emit(const zq::d1::Template& t, int group, const zq::d1::Binding& b) {
-    pass_.Instance(kEquationNames[t.number], group, t.tree,
-                   [&](const zq::residual::Token& tok) { return Term(tok, b); });
-  }
-
- private:
-  ZQ_SECTIONDATAMODEL* Section(int s) {
-    ZQ_Type* sections = dom_.SECTION.VirtualLink();
-    if (!sections) return nullptr;
-    return static_cast<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>*>(sections)->At(s);
-  }
-
-  // The variable or parameter of a leaf; null when the host could not make it.
-  ZQ_VarParam* Term(const zq::residual::Token& tok, const zq::d1::Binding& b) {
-    const int key = tok.nkeys ? b.Key(tok.keys[0]) : 0;
-    switch (tok.var) {
-      case zq::d1::kValue:
-        return value_ ? value_->At(key) : nullptr;
-      case zq::d1::kDdx:
-        return dist_.DDX.At(key);
-      case zq::d1::kD2dx2:
-        return dist_.D2DX2.At(key);
-      case zq::d1::kIdx:
-        return dist_.IDX.At(key);
-      case zq::d1::kLength: {
-        ZQ_SECTIONDATAMODEL* sec = Section(b.v[zq::d1::kKeyS]);
-        return sec ? &sec->ELEMENTLENGTH : nullptr;
-      }
-      case zq::d1::kLengthOf: {
-        ZQ_SECTIONDATAMODEL* sec = Section(key);
-        return sec ? &sec->ELEMENTLENGTH : nullptr;
-      }
-    }
-    return nullptr;
-  }
-
-  ZQ_DISTRIBUTION1D& dist_;
-  ZQ_DOMAIN& dom_;
-  Pass& pass_;
-  ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>* value_ = nullptr;
-};
 
 }  // namespace
 
@@ -211,7 +99,7 @@ void ZQ_DISTRIBUTION1D::IndexSetStatements(int a, int b, int pass) {
     InitialiseInternalIndexSet(ZQ_D2DX2_SET1, &value, pass);
   }
   {
-    const int r = IdxRequested(INTEGRALS);
+    const int r = zq::d1::IdxRequested(INTEGRALS);
     ZQ_IntSetValue range(0, dom->ENDNODE.v() * (2 * r - 1));
     ZQ_Value value(range, ub, ua, 4);
     InitialiseInternalIndexSet(ZQ_IDX_SET1, &value, pass);
@@ -241,7 +129,7 @@ void ZQ_DISTRIBUTION1D::DeclareEquations(int& n) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
   if (!dom) return;
   zq::emit::StructurePass pass(*this, FirstGroup, n);
-  Context<zq::emit::StructurePass> ctx(*this, *dom, pass);
+  zq::d1::HostContext<zq::emit::StructurePass> ctx(*this, *dom, pass);
   zq::d1::WalkCatalogue(ctx);
 }
 
@@ -250,6 +138,6 @@ void ZQ_DISTRIBUTION1D::EmitEquations(int& n, __int64*& first, __int64*& second)
   if (!dom) return;
   zq::emit::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n,
                                 first, second);
-  Context<zq::emit::ExpressionPass> ctx(*this, *dom, pass);
+  zq::d1::HostContext<zq::emit::ExpressionPass> ctx(*this, *dom, pass);
   zq::d1::WalkCatalogue(ctx);
 }

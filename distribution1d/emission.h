@@ -15,6 +15,8 @@
 #include <cstdint>
 
 #include "distribution1d/residual_text.h"
+#include "frame/alloc.h"
+#include "host/matrix.h"
 #include "host/model.h"
 
 namespace zq::emit {
@@ -39,6 +41,53 @@ struct EquationNames {
     }
   }
   constexpr const char* operator[](int number) const { return text[number - 1]; }
+};
+
+// The elements of a one-key array by key, gathered once at the start of a pass so that each term
+// of the pass is found without a search through the array's key set. A key outside the table, or
+// one whose element the array has not made yet, goes to the array's own Find, which makes it;
+// without memory for the table every key does. The table lives in host memory for one pass.
+class ElementTable {
+ public:
+  explicit ElementTable(ZQ_BASE_I* array) : array_(array) {
+    if (!array_) return;
+    const ZQ_SetValue& keys = array_->Keys();
+    const int n = keys.SetSize();
+    if (n <= 0) return;
+    const long long lo = keys.Integer(0), hi = keys.Integer(n - 1);
+    // Only dense key sets: a sparse one would cost more memory than it saves.
+    if (hi - lo + 1 > 4LL * n + 64) return;
+    count_ = static_cast<int>(hi - lo + 1);
+    lo_ = static_cast<int>(lo);
+    slots_ = AllocateArray<ZQ_VarParam*>(static_cast<std::size_t>(count_));
+    if (!slots_) return;
+    ZQ_LongPtrVectorOwnsData& elements = array_->ElementVector();
+    if (count_ == n) {
+      // The keys are lo to hi without a gap: slot p holds key lo + p.
+      for (int p = 0; p < n; ++p) slots_[p] = static_cast<ZQ_VarParam*>(elements.At(p));
+    } else {
+      for (int k = 0; k < count_; ++k) slots_[k] = nullptr;
+      for (int p = 0; p < n; ++p)
+        slots_[keys.Integer(p) - lo_] = static_cast<ZQ_VarParam*>(elements.At(p));
+    }
+  }
+  ~ElementTable() { FreeArray(slots_); }
+  ElementTable(const ElementTable&) = delete;
+  ElementTable& operator=(const ElementTable&) = delete;
+
+  // The element of the key, made by the array when missing; null when there is no array or the
+  // host has no memory for the element.
+  ZQ_VarParam* operator()(int key) {
+    const unsigned k = static_cast<unsigned>(key) - static_cast<unsigned>(lo_);
+    if (slots_ && k < static_cast<unsigned>(count_) && slots_[k]) return slots_[k];
+    return array_ ? static_cast<ZQ_VarParam*>(array_->Find(key)) : nullptr;
+  }
+
+ private:
+  ZQ_BASE_I* array_;
+  ZQ_VarParam** slots_ = nullptr;
+  int lo_ = 0;
+  int count_ = 0;
 };
 
 // Resolves every variable leaf of a tree before any call is made, so that an instance whose

@@ -62,19 +62,26 @@ struct Token {
   double rval = 0.0;       // real term
 };
 
-// One residual tree in prefix order, with the positions of its variable leaves.
+// A variable leaf alone: which variable, with which keys.
+struct VarRef {
+  std::uint8_t var = 0;
+  std::uint8_t nkeys = 0;
+  Key keys[kMaxKeys] = {};
+};
+
+// One residual tree in prefix order, with its variable leaves in the same order.
 template <int Cap>
 struct Tree {
   static constexpr int kCapacity = Cap;
   static constexpr int kMaxVars = 16;
   Token tok[Cap] = {};
   int count = 0;
-  std::uint8_t varPos[kMaxVars] = {};
+  VarRef vars[kMaxVars] = {};
   int nvars = 0;
 
   constexpr const Token* begin() const { return tok; }
   constexpr const Token* end() const { return tok + count; }
-  constexpr const Token& var(int k) const { return tok[varPos[k]]; }
+  constexpr const VarRef& var(int k) const { return vars[k]; }
 };
 
 namespace detail {
@@ -270,7 +277,7 @@ struct Parser {
     Leaf();
   }
 
-  static constexpr bool SameVar(const Token& a, const Token& b) {
+  static constexpr bool SameVar(const VarRef& a, const VarRef& b) {
     if (a.var != b.var || a.nkeys != b.nkeys) return false;
     for (int k = 0; k < a.nkeys; ++k)
       if (a.keys[k].sym != b.keys[k].sym || a.keys[k].offset != b.keys[k].offset) return false;
@@ -290,11 +297,16 @@ struct Parser {
     }
     if (open != 0) Fail("incomplete tree");
     for (int k = 0; k < out.count; ++k) {
-      if (out.tok[k].kind != Kind::Var) continue;
+      const Token& t = out.tok[k];
+      if (t.kind != Kind::Var) continue;
+      VarRef ref{};
+      ref.var = t.var;
+      ref.nkeys = t.nkeys;
+      for (int m = 0; m < t.nkeys; ++m) ref.keys[m] = t.keys[m];
       for (int m = 0; m < out.nvars; ++m)
-        if (SameVar(out.tok[out.varPos[m]], out.tok[k])) Fail("leaf occurs twice");
+        if (SameVar(out.vars[m], ref)) Fail("leaf occurs twice");
       if (out.nvars >= Tree<Cap>::kMaxVars) Fail("too many variable leaves");
-      out.varPos[out.nvars++] = static_cast<std::uint8_t>(k);
+      out.vars[out.nvars++] = ref;
     }
     return out;
   }
