@@ -372,3 +372,122 @@ TEST_F(Walk, OrderOfSubBlocksAndSections) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys of the variables each instance of template t defines, in walk order.
+std::vector<int> KeysOf(Road& road, int t) {
+  std::vector<int> keys;
+  for (const auto& e : road.Expressions())
+    if (Road::Template(e) == t) keys.push_back(road.Defines(e).key);
+  return keys;
+}
+
+// Sections of two intervals, the least the domain gives the second-order difference methods:
+// every node range still holds its node.
+TEST_F(Walk, SectionsOfTwoIntervals) {
+  struct Case {
+    const char* method;
+    std::vector<std::pair<int, std::vector<int>>> expect;  // template, defined keys
+  };
+  const Case cases[] = {
+      {"FFD2", {{19, {0}}, {20, {1}}, {21, {2}}, {22, {1}}}},
+      {"BFD2", {{7, {0}}, {8, {1}}, {9, {2}}, {10, {1}}}},
+      {"CFD2", {{26, {0}}, {27, {1}}, {28, {2}}, {30, {1}}}},
+  };
+  for (const Case& c : cases) {
+    Config s;
+    s.method = c.method;
+    s.spacing = 0.5;
+    s.idx = false;
+    Road road(s);
+    road.Passes();
+    ASSERT_EQ(road.EndNode(), 2) << c.method;
+    for (const auto& [t, keys] : c.expect) EXPECT_EQ(KeysOf(road, t), keys) << c.method << " template " << t;
+    EXPECT_EQ(road.Expressions().size(), 4u) << c.method;
+  }
+}
+
+// "CFD4" sections of exactly four intervals with equal lengths: the inner loops hold one node,
+// and the central formula at the junction reaches two nodes into the next section.
+TEST_F(Walk, Cfd4SectionsOfFourIntervals) {
+  Config s;
+  s.method = "CFD4";
+  s.sections = 2;
+  s.spacing = 1.0 / 8;
+  s.order = 1;
+  s.idx = false;
+  Road road(s);
+  road.Passes();
+  ASSERT_EQ(road.NodeCount(1), 4);
+  EXPECT_EQ(KeysOf(road, 38), (std::vector<int>{2, 6}));
+  EXPECT_EQ(KeysOf(road, 43), (std::vector<int>{3, 4}));
+  const auto& junction = road.Expressions()[4];
+  EXPECT_EQ(road.Infix(junction), "((24 * (D(4) * h(1))) + ((2 * V(6)) - (((2 * V(2)) - (16 * V(3))) + (16 * V(5)))))");
+}
+
+// A length that is not a number compares unordered: the junction takes the formulas of unequal
+// lengths.
+TEST_F(Walk, Cfd4UnorderedLengths) {
+  Config s;
+  s.method = "CFD4";
+  s.sections = 2;
+  s.spacing = 1.0 / 16;
+  s.order = 1;
+  s.idx = false;
+  Road road(s);
+  road.Section(1).ELEMENTLENGTH.UserSet(std::nan(""));
+  road.Passes();
+  EXPECT_EQ(KeysOf(road, 41), (std::vector<int>{8}));
+  EXPECT_EQ(KeysOf(road, 42), (std::vector<int>{7}));
+  EXPECT_EQ(KeysOf(road, 36), (std::vector<int>{9}));
+  EXPECT_TRUE(KeysOf(road, 43).empty());
+  EXPECT_TRUE(KeysOf(road, 37).empty());
+}
+
+// The boundary condition ignores case; a text that is neither gives every element its start
+// template and no boundary template at all.
+TEST_F(Walk, CollocationBoundaryConditionTexts) {
+  for (const char* ebc : {"backward", "FORWARD", "Sideways"}) {
+    SCOPED_TRACE(ebc);
+    Config s;
+    s.method = "OCFE2";
+    s.ebc = ebc;
+    s.idx = false;
+    Road road(s);
+    road.Passes();
+    const std::string text = ebc;
+    EXPECT_EQ(KeysOf(road, 64).size(), text == "backward" ? 1u : 0u);
+    EXPECT_EQ(KeysOf(road, 65).size(), text == "FORWARD" ? 1u : 0u);
+    EXPECT_EQ(KeysOf(road, 67).size(), text == "backward" ? 4u : 0u);
+    EXPECT_EQ(KeysOf(road, 68), text == "backward" ? std::vector<int>{} : (std::vector<int>{0, 2, 4, 6}));
+    EXPECT_EQ(KeysOf(road, 69).size(), text == "backward" ? 3u : 0u);
+    EXPECT_EQ(KeysOf(road, 70).size(), text == "FORWARD" ? 3u : 0u);
+    if (text == "Sideways") {
+      std::set<int> slopes;
+      for (const auto& e : road.Expressions())
+        if (road.Defines(e).kind == Kind::Ddx) slopes.insert(road.Defines(e).key);
+      EXPECT_EQ(slopes.count(road.EndNode()), 0u) << "the last node has no slope equation";
+    }
+  }
+}
+
+// Element starts step by the domain's NUMPOLYPOINTS + 1, whatever the block's element.
+TEST_F(Walk, ElementStartsFollowTheDomain) {
+  Config s;
+  s.method = "OCFE2";
+  s.idx = false;
+  s.order = 1;
+  Road road(s);
+  (*road.Domain().NUMPOLYPOINTS).UserSetInt(3);
+  road.Domain().ExecuteAssignments(1, 1);
+  road.Domain().SetDims();
+  road.Dist().ExecuteAssignments(1, 1);
+  road.Dist().SetDims();
+  road.Passes();
+  ASSERT_EQ(road.NumElements(1), 2);
+  EXPECT_EQ(KeysOf(road, 66), (std::vector<int>{1, 5}));
+  EXPECT_EQ(KeysOf(road, 67), (std::vector<int>{2, 6}));
+}
+
+}  // namespace
