@@ -11,7 +11,6 @@
 // its catalogue with one of these passes from its DeclareEquations and EmitEquations hooks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "distribution1d/residual_text.h"
