@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/record.h"
 #include "host/state.h"
 
 using davavi::LogHostCall;
@@ -87,7 +88,7 @@ void ZQ_ModelExtensions::AddTerm(int value, int index) {
 void ZQ_ModelExtensions::AddTerm(ZQ_VarParam& term, __int64*& first, __int64*&, int index) {
   auto& s = State();
   if (s.patternBegin && first >= s.patternBegin && first < s.patternEnd) {
-    *first = term.Serial();
+    *first = davavi_test::PatternEntry(term);
     ++first;
   } else {
     ++s.patternOverflows;

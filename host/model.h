@@ -61,7 +61,7 @@ class DAVAVI_API ZQ_ModelExtensions {
   virtual void AddOp(EOp code, int index);
   virtual void AddTerm(double value, int index);
   virtual void AddTerm(int value, int index);
-  // Appends one 64-bit entry (the term's serial) to the first pattern array.
+  // Appends one 64-bit entry for the term (davavi_test::PatternEntry) to the first pattern array.
   virtual void AddTerm(ZQ_VarParam& term, __int64*& first, __int64*& second, int index);
   // Opens the expression of a procedure equation (host/procedure_caller.cpp).
   virtual void AddProcExpression(ZQ_ProcedureType* procedure, int number, int index, const char* text);

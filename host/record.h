@@ -125,6 +125,12 @@ DAVAVI_API long PatternOverflows();
 // Makes the n-th AddProperty from now throw std::runtime_error (1: the next); 0: never.
 DAVAVI_API void ThrowOnRegistration(long n);
 
+// The entry AddTerm appends to the first pattern array for a term: its address, so that the
+// expression pass never has to touch the term object itself.
+inline __int64 PatternEntry(const ZQ_Containable& term) {
+  return static_cast<__int64>(reinterpret_cast<std::intptr_t>(&term));
+}
+
 // Every recorded stream is exactly one tree.
 DAVAVI_API bool IsSingleTree(const davavi::ExpressionInstance& e);
 // The variable and parameter leaves in prefix order.

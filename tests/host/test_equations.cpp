@@ -35,8 +35,8 @@ TEST_F(Equations, RecordsStreamsEvaluatesAndBoundsPatternWrites) {
   m.AddTerm(b, first, second, 4);  // the buffer is full: refused and counted
   m.AddTerm(2, 4);
   EXPECT_EQ(first, pattern + 2);
-  EXPECT_EQ(pattern[0], a.Serial());
-  EXPECT_EQ(pattern[1], h.Serial());
+  EXPECT_EQ(pattern[0], davavi_test::PatternEntry(a));
+  EXPECT_EQ(pattern[1], davavi_test::PatternEntry(h));
   EXPECT_EQ(davavi_test::PatternOverflows(), 1);
   const auto& e = m.RecordIfAny()->expressions.at(0);
   EXPECT_EQ(e.name, "ZQ_Eqn2");

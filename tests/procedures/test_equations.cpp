@@ -55,7 +55,7 @@ void ExpectOneEquation(TCaller& caller, Probe& p, InterpCall& call, const __int6
     EXPECT_EQ(e.stream[i].kind, davavi::Term::Var);
     EXPECT_EQ(e.stream[i].var, terms[i]) << i;
     EXPECT_EQ(e.stream[i].index, 5);
-    EXPECT_EQ(pattern[i], terms[i]->Serial()) << i;
+    EXPECT_EQ(pattern[i], davavi_test::PatternEntry(*terms[i])) << i;
   }
   ASSERT_EQ(r.procedureCalls.size(), 1u);
   EXPECT_EQ(r.procedureCalls[0].procedure, &p);
