@@ -53,7 +53,7 @@ TEST(DomainDriver, OptionsBecomeUserValuesAndOneRunNumbersEverySection) {
   const std::string s = Squeeze(r.out);
   // Lengths 0.2, 0.5 and 1.3 at spacing 0.05: 4, 10 and 26 intervals, rounded up to whole
   // elements of three intervals.
-  EXPECT_NE(s.find("\"sections\":[{\"BASE\":0,\"NODECOUNT\":6,\"NUMELEMENTS\":2,\"ELEMENTLENGTH\":0.1000"),
+  EXPECT_NE(s.find("\"sections\":[{\"BASE\":0,\"NODECOUNT\":6,\"NUMELEMENTS\":2,\"ELEMENTLENGTH\":0.1"),
             std::string::npos)
       << r.out;
   EXPECT_NE(s.find("{\"BASE\":6,\"NODECOUNT\":12,\"NUMELEMENTS\":4,\"ELEMENTLENGTH\":0.125},"

@@ -7,79 +7,28 @@
 // the user fixed and the host keeps, --ebc Backward|Forward (the domain's
 // ELEMENTBOUNDARYCONDITION), --order N (its HIGHESTORDERDERIVATIVE) and --integrals idx (the
 // distribution's INTEGRALS).
-#include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
+#include "domain_setup.h"
 #include "zqdrive.h"
 
 namespace {
 
 using namespace zqdrive;
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
-
-double ParseReal(const std::string& option, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-    throw UsageError{"--" + option + " needs a finite number, not '" + text + "'"};
-  return v;
-}
-
-double ParsePositive(const std::string& option, const std::string& text) {
-  const double v = ParseReal(option, text);
-  if (!(v > 0.0)) throw UsageError{"--" + option + " needs a number above 0, not '" + text + "'"};
-  return v;
-}
-
-// What the command line asks for, checked before the library is touched.
+// What the command line asks for beyond the domain's options, checked before the library is touched.
 struct Request {
-  std::string method, ebc, integrals;
-  long sections = 0;  // 0: the parameter's own
-  long order = 0;     // 0: the domain's own
-  std::vector<double> locations;
-  double length = 0.0, spacing = 0.0;  // 0: the parameter's own
+  DomainRequest domain;
+  std::string ebc, integrals;
+  long order = 0;  // 0: the domain's own
 };
 
 Request ReadRequest(const Options& o) {
   Request r;
-  if (o.Has("method")) {
-    r.method = o.Get("method");
-    bool known = false;
-    for (const char* m : kMethods) known = known || SUValue::CompareCI(m, r.method.c_str()) == 0;
-    if (!known) {
-      std::string list;
-      for (const char* m : kMethods) list += std::string(list.empty() ? "" : ", ") + m;
-      throw UsageError{"--method: unknown discretisation method '" + r.method + "' (one of " + list + ")"};
-    }
-  }
-  if (o.Has("sections")) {
-    r.sections = o.GetInt("sections", 1);
-    if (r.sections < 1) throw UsageError{"--sections needs a whole number of at least 1, not '" + o.Get("sections") + "'"};
-  }
-  if (o.Has("locations")) {
-    const std::string text = o.Get("locations");
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) r.locations.push_back(ParseReal("locations", item));
-    if (r.locations.empty() || text.back() == ',')
-      throw UsageError{"--locations needs a comma-separated list of numbers, not '" + text + "'"};
-    for (std::size_t i = 1; i < r.locations.size(); ++i)
-      if (!(r.locations[i] > r.locations[i - 1])) throw UsageError{"--locations must increase from section to section"};
-    if (r.sections == 0) r.sections = static_cast<long>(r.locations.size());
-    if (static_cast<long>(r.locations.size()) != r.sections)
-      throw UsageError{"--locations gives " + std::to_string(r.locations.size()) + " locations for " +
-                       std::to_string(r.sections) + " sections"};
-  }
-  if (o.Has("length")) r.length = ParsePositive("length", o.Get("length"));
-  if (o.Has("spacing")) r.spacing = ParsePositive("spacing", o.Get("spacing"));
+  r.domain = ReadDomainRequest(o);
   if (o.Has("ebc")) {
     r.ebc = o.Get("ebc");
     if (SUValue::CompareCI(r.ebc.c_str(), "Backward") != 0 && SUValue::CompareCI(r.ebc.c_str(), "Forward") != 0)
@@ -95,29 +44,6 @@ Request ReadRequest(const Options& o) {
     if (r.integrals.empty()) throw UsageError{"--integrals needs a name (idx)"};
   }
   return r;
-}
-
-ZQ_Type* Current(const ZQ_Container* owner, const char* name) {
-  auto* holder = dynamic_cast<ZQ_VirtualBase*>(FindProperty(owner, name));
-  return holder ? holder->VirtualLink() : nullptr;
-}
-
-template <class T>
-T* Need(T* p, const std::string& what) {
-  if (!p) throw std::runtime_error("the library offers no " + what);
-  return p;
-}
-
-ZQ_BASE_I* Array(ZQ_Type* t, const std::string& what) {
-  auto* a = dynamic_cast<ZQ_BASE_I*>(Need(t, what));
-  if (!a) throw std::runtime_error(what + " is no integer-keyed array");
-  return a;
-}
-
-int IntOf(const ZQ_Container* owner, const char* name) {
-  auto* p = dynamic_cast<ZQ_INTEGERPARAMETER*>(Need(FindProperty(owner, name), name));
-  if (!p) throw std::runtime_error(std::string(name) + " is no integer parameter");
-  return p->v();
 }
 
 // Names of the terms the passes can send: VALUE(k), DDX(k), D2DX2(k), IDX(k) and each section's
@@ -178,19 +104,12 @@ int Run(Context& ctx) {
   ZQ_ModelType* d = domain.get();
   ZQ_ModelType* x = dist.get();
   try {
-    if (!request.method.empty()) Need(FindProperty(d, "DISCRETIZATIONMETHOD"), "DISCRETIZATIONMETHOD")->UserSet(request.method.c_str());
-    if (request.sections) Need(FindProperty(d, "NUMSECTIONS"), "NUMSECTIONS")->UserSetInt(static_cast<int>(request.sections));
-    if (request.length > 0) Need(Current(d, "LENGTH"), "LENGTH")->UserSet(request.length);
-    if (request.spacing > 0) Need(Current(d, "SPACINGPREFERENCE"), "SPACINGPREFERENCE")->UserSet(request.spacing);
+    ApplyDomainRequest(d, request.domain);
     if (!request.ebc.empty())
       Need(FindProperty(d, "ELEMENTBOUNDARYCONDITION"), "ELEMENTBOUNDARYCONDITION")->UserSet(request.ebc.c_str());
     if (request.order)
-      Need(FindProperty(d, "HIGHESTORDERDERIVATIVE"), "HIGHESTORDERDERIVATIVE")->UserSetInt(request.order < 0 ? 0 : static_cast<int>(request.order));
-    ZQ_BASE_I* sections = Array(Current(d, "SECTION"), "SECTION array of the domain");
-    for (std::size_t s = 0; s < request.locations.size(); ++s) {
-      auto* section = dynamic_cast<ZQ_Container*>(sections->Find(static_cast<int>(s) + 1));
-      Need(Current(Need(section, "section " + std::to_string(s + 1)), "LOCATION"), "LOCATION")->UserSet(request.locations[s]);
-    }
+      Need(FindProperty(d, "HIGHESTORDERDERIVATIVE"), "HIGHESTORDERDERIVATIVE")
+          ->UserSetInt(request.order < 0 ? 0 : static_cast<int>(request.order));
     if (!request.integrals.empty()) Need(FindProperty(x, "INTEGRALS"), "INTEGRALS")->UserSet(request.integrals.c_str());
     if (!LinkExternal(x, "XDOMAIN", d)) throw std::runtime_error("the distribution has no XDOMAIN");
 
@@ -214,29 +133,12 @@ int Run(Context& ctx) {
 
     // The answer is this object alone.
     ctx.report = Value::Object();
-    Value& out = ctx.report["domain"];
-    Value& nodes = out["nodes"] = Value::Array();
-    ZQ_BASE_I* positions = Array(Current(d, "VALUE"), "VALUE array of the domain");
-    const int end = IntOf(d, "ENDNODE");
-    for (int i = 0; i <= end; ++i) {
-      auto* node = dynamic_cast<ZQ_REALPARAMETER*>(positions->Find(i));
-      nodes.Push(node ? Value(node->v()) : Value());
-    }
-    Value& list = out["sections"] = Value::Array();
     TermNames names;
-    const int count = IntOf(d, "NUMSECTIONS");
-    for (int s = 1; s <= count; ++s) {
-      auto* section = Need(dynamic_cast<ZQ_Container*>(sections->Find(s)), "section " + std::to_string(s));
-      Value row = Value::Object();
-      for (const char* name : {"BASE", "NODECOUNT", "NUMELEMENTS"}) row[name] = IntOf(section, name);
-      auto* length = dynamic_cast<ZQ_REALPARAMETER*>(Need(FindProperty(section, "ELEMENTLENGTH"), "ELEMENTLENGTH"));
-      if (!length) throw std::runtime_error("ELEMENTLENGTH is no real parameter");
-      row["ELEMENTLENGTH"] = length->v();
+    ctx.report["domain"] = DescribeDomain(d, [&names](int s, const ZQ_REALPARAMETER* length) {
       names.Add(length, "XDOMAIN.SECTION(" + std::to_string(s) + ").ELEMENTLENGTH");
-      list.Push(std::move(row));
-    }
-    names.AddArray(Array(Current(x, "VALUE"), "VALUE array of the distribution"), "VALUE");
-    for (const char* name : {"DDX", "D2DX2", "IDX"}) names.AddArray(Array(FindProperty(x, name), name), name);
+    });
+    names.AddArray(IntegerArray(Current(x, "VALUE"), "VALUE array of the distribution"), "VALUE");
+    for (const char* name : {"DDX", "D2DX2", "IDX"}) names.AddArray(IntegerArray(FindProperty(x, name), name), name);
 
     Value& equations = ctx.report["equations"] = Value::Array();
     if (!record) return kSuccess;
@@ -275,15 +177,17 @@ int Run(Context& ctx) {
   return kSuccess;
 }
 
+// The domain's options, then the distribution's own.
+std::vector<OptionSpec> Dist1dOptions() {
+  std::vector<OptionSpec> options = DomainOptions();
+  options.push_back({"ebc", true, "the domain's element boundary condition: Backward or Forward"});
+  options.push_back({"order", true, "the domain's highest derivative order"});
+  options.push_back({"integrals", true, "the integrals the distribution calculates: idx"});
+  return options;
+}
+
 const ModeRegistrar kDistribution1D{
     ModeKind::Type, "DISTRIBUTION1D", "a one-dimensional distribution over a domain: its equations", Run,
-    {{"method", true, "the domain's discretisation method (BFD1, BFD2, FFD1, FFD2, CFD2, CFD4, UBFD4, OCFE2, OCFE3, OCFE4)"},
-     {"sections", true, "the domain's number of sections"},
-     {"locations", true, "left boundary of each section, comma-separated (0,0.2,0.7)"},
-     {"length", true, "the domain's length"},
-     {"spacing", true, "the domain's preferred node spacing"},
-     {"ebc", true, "the domain's element boundary condition: Backward or Forward"},
-     {"order", true, "the domain's highest derivative order"},
-     {"integrals", true, "the integrals the distribution calculates: idx"}}};
+    Dist1dOptions()};
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The report document: JSON and readable rendering.
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,9 +57,10 @@ void WriteString(std::ostream& out, const std::string& s) {
 
 std::string RealText(double v) {
   if (!std::isfinite(v)) return "null";  // JSON has no NaN or infinity
+  // The shortest text that reads back as the same double.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  std::string s = buf;
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  std::string s(buf, end);
   if (s.find_first_of(".eE") == std::string::npos) s += ".0";
   return s;
 }
