@@ -1,12 +1,10 @@
 // zqdrive --type DISTRIBUTION1D as a user runs it: the road of one request, printed readably or
 // as exactly the documented JSON object; malformed options refused.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/run_command.h"
 
 #ifdef ZQ_TEST_ZQDRIVE
 
@@ -18,23 +16,11 @@ struct Result {
 };
 
 Result Drive(const std::string& arguments) {
-  Result r;
-  FILE* pipe = popen((std::string("'") + ZQ_TEST_ZQDRIVE + "' " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  gt::RunResult r = gt::Drive(arguments);
+  return {r.status, r.output};
 }
 
-std::string Squeeze(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ' && c != '\n') out += c;
-  return out;
-}
+using gt::Squeeze;
 
 TEST(Dist1dDriver, JsonShape) {
   const Result r = Drive("--type DISTRIBUTION1D --integrals idx --order 2 --json");

@@ -1,12 +1,10 @@
 // zqdrive --type DOMAIN as a user runs it: options as values the host keeps, one run of the
 // assignments, the sections and nodes printed, malformed options refused.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/run_command.h"
 
 #ifdef ZQ_TEST_ZQDRIVE
 
@@ -14,27 +12,16 @@ namespace {
 
 struct Result {
   int status = -1;
-  std::string out;  // stdout
+  std::string out;
 };
 
+// Standard output only, unless the errors are asked for.
 Result Drive(const std::string& arguments, bool withErrors = false) {
-  Result r;
-  FILE* pipe = popen((std::string("'") + ZQ_TEST_ZQDRIVE + "' " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  gt::RunResult r = gt::Drive(arguments, withErrors);
+  return {r.status, r.output};
 }
 
-std::string Squeeze(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ' && c != '\n') out += c;
-  return out;
-}
+using gt::Squeeze;
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 #include "generic/models.h"
 #include "generic_support.h"
-#include "run_support.h"
+#include "support/run_command.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_support.h"
+#include "support/run_command.h"
 
 #ifdef ZQ_TEST_ZQDRIVE
 
@@ -88,9 +88,7 @@ class JsonCheck {
   std::size_t i_ = 0;
 };
 
-gt::RunResult Drive(const std::string& arguments) {
-  return gt::Run(gt::Quote(ZQ_TEST_ZQDRIVE) + " " + arguments);
-}
+using gt::Drive;
 
 struct DriveCase {
   const char* type;

@@ -1,10 +1,9 @@
 // The driver runs a procedure call end to end and prints what the host got.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/run_command.h"
 
 namespace {
 
@@ -16,15 +15,8 @@ struct DriveResult {
 };
 
 DriveResult Drive(const std::string& arguments) {
-  const std::string command = std::string(ZQ_TEST_ZQDRIVE) + " " + arguments + " 2>/dev/null";
-  DriveResult run{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  for (int c; (c = std::fgetc(pipe)) != EOF;)
-    if (c != ' ' && c != '\n') run.out += static_cast<char>(c);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  gt::RunResult r = gt::Drive(arguments, false);
+  return {r.status, gt::Squeeze(r.output)};
 }
 
 TEST(Driver, RunsAnInterpolationCallEndToEnd) {

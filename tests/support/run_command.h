@@ -20,9 +20,10 @@ inline std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-inline RunResult Run(const std::string& command) {
+// Runs a shell command; its standard error joins the output unless `withErrors` is false.
+inline RunResult Run(const std::string& command, bool withErrors = true) {
   RunResult r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  FILE* pipe = popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buffer;
   std::size_t n;
@@ -31,5 +32,20 @@ inline RunResult Run(const std::string& command) {
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
 }
+
+// Without blanks and line breaks, to match pieces of pretty-printed output.
+inline std::string Squeeze(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+
+#ifdef ZQ_TEST_ZQDRIVE
+// The driver as a user runs it.
+inline RunResult Drive(const std::string& arguments, bool withErrors = true) {
+  return Run(Quote(ZQ_TEST_ZQDRIVE) + " " + arguments, withErrors);
+}
+#endif
 
 }  // namespace gt
