@@ -12,7 +12,8 @@
 // The pass should stay within 1.5x of the floor, and its cost per call at 10^6 nodes within
 // 1.3x of that at 10^3.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
+
+#include "bench/bench_support.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,13 +28,6 @@ extern "C" ZQ_ModelType* DOMAINFactory();
 
 namespace {
 
-// Keep released memory in the process, as a long-running host does.
-const bool kKeepFreedMemory = [] {
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_TOP_PAD, 256 << 20);
-  return true;
-}();
 
 const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
 

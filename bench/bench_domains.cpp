@@ -2,7 +2,8 @@
 // domain (every section and node element made) and a repeated run on a bound domain. The cost
 // per node must stay flat; any set or array that grows quadratically shows at once.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
+
+#include "bench/bench_support.h"
 
 #include "domains/domain.h"
 
@@ -10,14 +11,6 @@ extern "C" ZQ_ModelType* DOMAINFactory();
 
 namespace {
 
-// The process keeps the memory that a released domain gave back, as a long-running host does, so
-// that a run pays for its own work and not for the system mapping fresh pages for it.
-const bool kKeepFreedMemory = [] {
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_TOP_PAD, 256 << 20);
-  return true;
-}();
 
 struct Case {
   const char* method;
