@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,15 @@
 #include "zqdrive.h"
 
 namespace zqdrive {
+
+double ParseReal(const std::string& option, const std::string& text) {
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+    throw UsageError{"--" + option + " needs a finite number, not '" + text + "'"};
+  return v;
+}
 
 // Command line ----------------------------------------------------------------------------------
 

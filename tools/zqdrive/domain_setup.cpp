@@ -12,15 +12,6 @@ namespace {
 
 const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
 
-double ParseReal(const std::string& option, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-    throw UsageError{"--" + option + " needs a finite number, not '" + text + "'"};
-  return v;
-}
-
 double ParsePositive(const std::string& option, const std::string& text) {
   const double v = ParseReal(option, text);
   if (!(v > 0.0)) throw UsageError{"--" + option + " needs a number above 0, not '" + text + "'"};

@@ -19,15 +19,6 @@ namespace {
 
 using namespace zqdrive;
 
-double ParseReal(const std::string& option, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-    throw UsageError{"--" + option + " needs a finite number, not '" + text + "'"};
-  return v;
-}
-
 std::vector<double> ParseList(const Options& o, const std::string& option) {
   if (!o.Has(option)) throw UsageError{"--procedure INTERPOLATE needs --" + option};
   std::vector<double> values;

@@ -128,6 +128,9 @@ struct UsageError {
   std::string message;
 };
 
+// The value of option `option` as a finite number; throws UsageError otherwise.
+double ParseReal(const std::string& option, const std::string& text);
+
 // The options every mode accepts.
 const std::vector<OptionSpec>& CommonOptions();
 // Parses argv against the common options and `extra`; throws UsageError.
