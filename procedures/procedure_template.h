@@ -137,6 +137,14 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
   void CloseDimensions();
   void AddWords(__int64 bytes);
   void StoreConstant(const ConstProcValue& value);
+  // A constant argument: the position opens as a constant, then takes the value.
+  template <class V>
+  void ConstantArgument(const V& value) {
+    SetArg(false);
+    ConstProcValue c;
+    c = value;
+    StoreConstant(c);
+  }
   int Readiness() const;
   bool WordInBuffer(__int64 word) const { return this->m_pBuffer && word >= 0 && word < m_nBufferWords; }
   ZQ_VarParam* NextInputVariable();

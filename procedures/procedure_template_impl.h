@@ -114,44 +114,19 @@ void ZQ_PROC::Argument(ZQ_VarParam& v) {
 }
 
 ZQ_PROC_TEMPLATE
-void ZQ_PROC::Argument(double value) {
-  SetArg(false);
-  ConstProcValue c;
-  c = value;
-  StoreConstant(c);
-}
+void ZQ_PROC::Argument(double value) { ConstantArgument(value); }
 
 ZQ_PROC_TEMPLATE
-void ZQ_PROC::Argument(ZQ_IntegerSetIter& it) {
-  SetArg(false);
-  ConstProcValue c;
-  c = it.Integer();
-  StoreConstant(c);
-}
+void ZQ_PROC::Argument(ZQ_IntegerSetIter& it) { ConstantArgument(it.Integer()); }
 
 ZQ_PROC_TEMPLATE
-void ZQ_PROC::Argument(int value) {
-  SetArg(false);
-  ConstProcValue c;
-  c = value;
-  StoreConstant(c);
-}
+void ZQ_PROC::Argument(int value) { ConstantArgument(value); }
 
 ZQ_PROC_TEMPLATE
-void ZQ_PROC::Argument(ZQ_StringSetIter& it) {
-  SetArg(false);
-  ConstProcValue c;
-  c = it.String();
-  StoreConstant(c);
-}
+void ZQ_PROC::Argument(ZQ_StringSetIter& it) { ConstantArgument(it.String()); }
 
 ZQ_PROC_TEMPLATE
-void ZQ_PROC::Argument(const char* text) {
-  SetArg(false);
-  ConstProcValue c;
-  c = text;
-  StoreConstant(c);
-}
+void ZQ_PROC::Argument(const char* text) { ConstantArgument(text); }
 
 // A constant counts as one input element; a position beyond the table takes nothing.
 ZQ_PROC_TEMPLATE
