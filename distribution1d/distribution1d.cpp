@@ -44,35 +44,10 @@ void ZQ_DISTRIBUTION1D::RegisterMembers(ZQ_Container* registrar) {
 }
 
 void ZQ_DISTRIBUTION1D::AssignMembers(const ZQ_DISTRIBUTION1D& other, bool move) {
-  auto& src = const_cast<ZQ_DISTRIBUTION1D&>(other);
-  if (move) {
-    XDOMAIN = std::move(src.XDOMAIN);
-    VALUE = std::move(src.VALUE);
-  } else {
-    XDOMAIN = other.XDOMAIN;
-    VALUE = other.VALUE;
-  }
-  ZQ_VALUE_SET1 = other.ZQ_VALUE_SET1;
-  USERNOTES = other.USERNOTES;
-  if (move) {
-    INPUTSIGNAL = std::move(src.INPUTSIGNAL);
-    OUTPUTSIGNAL = std::move(src.OUTPUTSIGNAL);
-  } else {
-    INPUTSIGNAL = other.INPUTSIGNAL;
-    OUTPUTSIGNAL = other.OUTPUTSIGNAL;
-  }
-  HIGHESTORDERXDERIVATIVE = other.HIGHESTORDERXDERIVATIVE;
-  HIGHESTORDERXDERIVATIVEUSED = other.HIGHESTORDERXDERIVATIVEUSED;
-  INTEGRALS = other.INTEGRALS;
-  if (move) DDX = std::move(src.DDX);
-  else DDX = other.DDX;
-  ZQ_DDX_SET1 = other.ZQ_DDX_SET1;
-  if (move) D2DX2 = std::move(src.D2DX2);
-  else D2DX2 = other.D2DX2;
-  ZQ_D2DX2_SET1 = other.ZQ_D2DX2_SET1;
-  if (move) IDX = std::move(src.IDX);
-  else IDX = other.IDX;
-  ZQ_IDX_SET1 = other.ZQ_IDX_SET1;
+  using X = ZQ_DISTRIBUTION1D;
+  zq::frame::AssignEach<&X::XDOMAIN, &X::VALUE, &X::ZQ_VALUE_SET1, &X::USERNOTES, &X::INPUTSIGNAL, &X::OUTPUTSIGNAL,
+                        &X::HIGHESTORDERXDERIVATIVE, &X::HIGHESTORDERXDERIVATIVEUSED, &X::INTEGRALS, &X::DDX,
+                        &X::ZQ_DDX_SET1, &X::D2DX2, &X::ZQ_D2DX2_SET1, &X::IDX, &X::ZQ_IDX_SET1>(*this, other, move);
 }
 
 // Statements 1 to 4: the four index sets, from the domain's numbering as it stands now.

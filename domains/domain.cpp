@@ -37,37 +37,12 @@ void ZQ_DOMAIN::RegisterMembers(ZQ_Container* registrar) {
 }
 
 void ZQ_DOMAIN::AssignMembers(const ZQ_DOMAIN& other, bool move) {
-  // A part takes its move assignment where its type has one; the host's integer and string
-  // parameters and its integer sets have only the copy.
-  auto take = [move](auto& to, const auto& from) {
-    using M = std::remove_cvref_t<decltype(to)>;
-    if constexpr (std::is_move_assignable_v<M>) {
-      if (move) {
-        to = std::move(const_cast<M&>(from));
-        return;
-      }
-    }
-    to = from;
-  };
-  take(SECTION, other.SECTION);
-  ZQ_SECTION_SET1 = other.ZQ_SECTION_SET1;
-  take(LENGTH, other.LENGTH);
-  take(SPACINGPREFERENCE, other.SPACINGPREFERENCE);
-  take(VALUE, other.VALUE);
-  ZQ_VALUE_SET1 = other.ZQ_VALUE_SET1;
-  USERNOTES = other.USERNOTES;
-  take(INPUTSIGNAL, other.INPUTSIGNAL);
-  take(OUTPUTSIGNAL, other.OUTPUTSIGNAL);
-  take(DISCRETIZATIONMETHOD, other.DISCRETIZATIONMETHOD);
-  take(NUMSECTIONS, other.NUMSECTIONS);
-  MINNODECOUNT = other.MINNODECOUNT;
-  take(NUMPOLYPOINTS, other.NUMPOLYPOINTS);
-  take(POLYPOINT, other.POLYPOINT);
-  ZQ_POLYPOINT_SET1 = other.ZQ_POLYPOINT_SET1;
-  HIGHESTORDERDERIVATIVE = other.HIGHESTORDERDERIVATIVE;
-  take(ELEMENTBOUNDARYCONDITION, other.ELEMENTBOUNDARYCONDITION);
-  INTERIOR = other.INTERIOR;
-  ENDNODE = other.ENDNODE;
+  using D = ZQ_DOMAIN;
+  zq::frame::AssignEach<&D::SECTION, &D::ZQ_SECTION_SET1, &D::LENGTH, &D::SPACINGPREFERENCE, &D::VALUE,
+                        &D::ZQ_VALUE_SET1, &D::USERNOTES, &D::INPUTSIGNAL, &D::OUTPUTSIGNAL, &D::DISCRETIZATIONMETHOD,
+                        &D::NUMSECTIONS, &D::MINNODECOUNT, &D::NUMPOLYPOINTS, &D::POLYPOINT, &D::ZQ_POLYPOINT_SET1,
+                        &D::HIGHESTORDERDERIVATIVE, &D::ELEMENTBOUNDARYCONDITION, &D::INTERIOR, &D::ENDNODE>(
+      *this, other, move);
 }
 
 void ZQ_DOMAIN::BindArrays() {

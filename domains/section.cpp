@@ -19,24 +19,7 @@ void ZQ_SECTIONDATAMODEL::RegisterMembers(ZQ_Container* registrar) {
 }
 
 void ZQ_SECTIONDATAMODEL::AssignMembers(const ZQ_SECTIONDATAMODEL& other, bool move) {
-  // The host's integer parameters and sets have only the copy form.
-  if (move) {
-    MINNODECOUNT = std::move(const_cast<ZQ_External<ZQ_INTEGERPARAMETER>&>(other.MINNODECOUNT));
-    LOCATION = std::move(const_cast<ZQ_Virtual<ZQ_REALPARAMETER>&>(other.LOCATION));
-    SPACINGPREFERENCE = std::move(const_cast<ZQ_Virtual<ZQ_REALPARAMETER>&>(other.SPACINGPREFERENCE));
-    SPACINGUSED = std::move(const_cast<ZQ_Virtual<ZQ_REALPARAMETER>&>(other.SPACINGUSED));
-    LENGTH = std::move(const_cast<ZQ_REALPARAMETER&>(other.LENGTH));
-  } else {
-    MINNODECOUNT = other.MINNODECOUNT;
-    LOCATION = other.LOCATION;
-    SPACINGPREFERENCE = other.SPACINGPREFERENCE;
-    SPACINGUSED = other.SPACINGUSED;
-    LENGTH = other.LENGTH;
-  }
-  NODECOUNT = other.NODECOUNT;
-  BASE = other.BASE;
-  NUMELEMENTS = other.NUMELEMENTS;
-  if (move) ELEMENTLENGTH = std::move(const_cast<ZQ_REALPARAMETER&>(other.ELEMENTLENGTH));
-  else ELEMENTLENGTH = other.ELEMENTLENGTH;
-  INTERIOR = other.INTERIOR;
+  using S = ZQ_SECTIONDATAMODEL;
+  zq::frame::AssignEach<&S::MINNODECOUNT, &S::LOCATION, &S::SPACINGPREFERENCE, &S::SPACINGUSED, &S::LENGTH,
+                        &S::NODECOUNT, &S::BASE, &S::NUMELEMENTS, &S::ELEMENTLENGTH, &S::INTERIOR>(*this, other, move);
 }

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "frame/alloc.h"
 #include "frame/api.h"
@@ -230,6 +231,19 @@ bool ContainerDerivesFrom(T& self, const char* id) {
   if (id && SUValue::CompareCI(id, T::ZQ_ContainerId()) == 0) return true;
   if constexpr (LibraryBase) return self.T::FrameBase::ContainerDerivesFrom(id);
   return false;
+}
+
+// Member-wise assignment in declaration order, for a type's AssignMembers hook: each member by
+// its assignment of the same kind where its type has one (a move falls back to the copy where the
+// type has none), e.g. zq::frame::AssignEach<&T::USERNOTES, &T::INPUTSIGNAL>(*this, other, move).
+template <auto... Members, class T>
+void AssignEach(T& self, const T& other, bool move) {
+  auto one = [move](auto& to, const auto& from) {
+    using M = std::remove_cvref_t<decltype(to)>;
+    if (move) to = std::move(const_cast<M&>(from));
+    else to = from;
+  };
+  (one(self.*Members, other.*Members), ...);
 }
 
 template <class T>

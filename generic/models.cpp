@@ -15,15 +15,8 @@ void ZQ_GENERICMODEL::RegisterMembers(ZQ_Container* registrar) {
 }
 
 void ZQ_GENERICMODEL::AssignMembers(const ZQ_GENERICMODEL& other, bool move) {
-  USERNOTES = other.USERNOTES;
-  COMPONENTLIST = other.COMPONENTLIST;
-  if (move) {
-    INPUTSIGNAL = std::move(const_cast<ZQ_CONTROLPORT&>(other.INPUTSIGNAL));
-    OUTPUTSIGNAL = std::move(const_cast<ZQ_CONTROLPORT&>(other.OUTPUTSIGNAL));
-  } else {
-    INPUTSIGNAL = other.INPUTSIGNAL;
-    OUTPUTSIGNAL = other.OUTPUTSIGNAL;
-  }
+  zq::frame::AssignEach<&ZQ_GENERICMODEL::USERNOTES, &ZQ_GENERICMODEL::COMPONENTLIST, &ZQ_GENERICMODEL::INPUTSIGNAL,
+                        &ZQ_GENERICMODEL::OUTPUTSIGNAL>(*this, other, move);
 }
 
 ZQ_COMPONENTLISTNAME* ZQ_GENERICMODEL::ComponentList() { return &COMPONENTLIST; }
@@ -43,16 +36,9 @@ void ZQ_GENERICSTREAM::RegisterMembers(ZQ_Container* registrar) {
 }
 
 void ZQ_GENERICSTREAM::AssignMembers(const ZQ_GENERICSTREAM& other, bool move) {
-  USERNOTES = other.USERNOTES;
-  COMPONENTLIST = other.COMPONENTLIST;
-  auto port = [move](ZQ_CONTROLPORT& to, const ZQ_CONTROLPORT& from) {
-    if (move) to = std::move(const_cast<ZQ_CONTROLPORT&>(from));
-    else to = from;
-  };
-  port(ZQ_UNCONNECTABLEINPUT, other.ZQ_UNCONNECTABLEINPUT);
-  port(ZQ_UNCONNECTABLEOUTPUT, other.ZQ_UNCONNECTABLEOUTPUT);
-  port(INPUTSIGNAL, other.INPUTSIGNAL);
-  port(OUTPUTSIGNAL, other.OUTPUTSIGNAL);
+  using S = ZQ_GENERICSTREAM;
+  zq::frame::AssignEach<&S::USERNOTES, &S::COMPONENTLIST, &S::ZQ_UNCONNECTABLEINPUT, &S::ZQ_UNCONNECTABLEOUTPUT,
+                        &S::INPUTSIGNAL, &S::OUTPUTSIGNAL>(*this, other, move);
 }
 
 ZQ_COMPONENTLISTNAME* ZQ_GENERICSTREAM::ComponentList() { return &COMPONENTLIST; }
@@ -68,8 +54,7 @@ void ZQ_GENERICSTRUCTURE::RegisterMembers(ZQ_Container* registrar) {
 }
 
 void ZQ_GENERICSTRUCTURE::AssignMembers(const ZQ_GENERICSTRUCTURE& other, bool) {
-  USERNOTES = other.USERNOTES;
-  COMPONENTLIST = other.COMPONENTLIST;
+  zq::frame::AssignEach<&ZQ_GENERICSTRUCTURE::USERNOTES, &ZQ_GENERICSTRUCTURE::COMPONENTLIST>(*this, other, false);
 }
 
 ZQ_COMPONENTLISTNAME* ZQ_GENERICSTRUCTURE::ComponentList() { return &COMPONENTLIST; }

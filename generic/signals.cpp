@@ -1,17 +1,5 @@
 #include "generic/signals.h"
 
-#include <utility>
-
-namespace {
-
-template <class Port>
-void AssignPort(Port& to, const Port& from, bool move) {
-  if (move) to = std::move(const_cast<Port&>(from));
-  else to = from;
-}
-
-}  // namespace
-
 // Control signal ------------------------------------------------------------------------------
 
 ZQ_MODEL_FRAME_ON_HOST(ZQ_GENERICCONTROLSIGNAL, "Model GENERICCONTROLSIGNAL")
@@ -24,9 +12,8 @@ void ZQ_GENERICCONTROLSIGNAL::RegisterMembers(ZQ_Container* registrar) {
 }
 
 void ZQ_GENERICCONTROLSIGNAL::AssignMembers(const ZQ_GENERICCONTROLSIGNAL& other, bool move) {
-  USERNOTES = other.USERNOTES;
-  AssignPort(SOURCE, other.SOURCE, move);
-  AssignPort(DEST, other.DEST, move);
+  using S = ZQ_GENERICCONTROLSIGNAL;
+  zq::frame::AssignEach<&S::USERNOTES, &S::SOURCE, &S::DEST>(*this, other, move);
 }
 
 ZQ_MODEL_FRAME_ON_LIBRARY(ZQ_CONTROLSIGNAL, "Model CONTROLSIGNAL")
@@ -44,9 +31,8 @@ void ZQ_GENERICCONNECTION::RegisterMembers(ZQ_Container* registrar) {
 }
 
 void ZQ_GENERICCONNECTION::AssignMembers(const ZQ_GENERICCONNECTION& other, bool move) {
-  USERNOTES = other.USERNOTES;
-  AssignPort(SOURCE, other.SOURCE, move);
-  AssignPort(DEST, other.DEST, move);
+  using C = ZQ_GENERICCONNECTION;
+  zq::frame::AssignEach<&C::USERNOTES, &C::SOURCE, &C::DEST>(*this, other, move);
 }
 
 ZQ_MODEL_FRAME_ON_LIBRARY(ZQ_CONNECTION, "Model CONNECTION")
