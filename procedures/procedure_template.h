@@ -147,6 +147,10 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
   }
   int Readiness() const;
   bool WordInBuffer(__int64 word) const { return this->m_pBuffer && word >= 0 && word < m_nBufferWords; }
+  // One input argument at the packing cursor: an array (at its offset, when its sizes and place
+  // are sound) or the next input element. `mayEndAtBuffer`: an empty array may start at the end.
+  template <class PackArray, class Read>
+  bool PackVarArgument(bool mayEndAtBuffer, PackArray packArray, Read read);
   ZQ_VarParam* NextInputVariable();
   __int64 ElementsOf(int position, int& dimCursor) const;
   template <class TCaller>

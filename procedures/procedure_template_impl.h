@@ -362,15 +362,14 @@ ZQ_VarParam* ZQ_PROC::NextInputVariable() {
 }
 
 ZQ_PROC_TEMPLATE
-bool ZQ_PROC::PackVarInteger() {
+template <class PackArray, class Read>
+bool ZQ_PROC::PackVarArgument(bool mayEndAtBuffer, PackArray packArray, Read read) {
   const int n = TProc::Dimensions(m_nArg);
   if (n != 0) {
-    const int i = m_nArg++;
-    if (m_nDimCursor < 0 || m_nDimCursor + n > kDimSlots || !WordInBuffer(GetOffset(i))) {
-      m_nDimCursor += n;
-      return this->m_bChanged;
-    }
-    this->PackIntegerArray(this->m_pBuffer + GetOffset(i), n, &m_lDimSizes[m_nDimCursor]);
+    const __int64 first = GetOffset(m_nArg++);
+    const bool placed = mayEndAtBuffer ? (this->m_pBuffer && first >= 0 && first <= m_nBufferWords) : WordInBuffer(first);
+    if (m_nDimCursor >= 0 && m_nDimCursor + n <= kDimSlots && placed)
+      packArray(this->m_pBuffer + first, n, &m_lDimSizes[m_nDimCursor]);
     m_nDimCursor += n;
     return this->m_bChanged;
   }
@@ -379,51 +378,30 @@ bool ZQ_PROC::PackVarInteger() {
     ++m_nArg;
     return this->m_bChanged;
   }
-  return PackVal(v->Integer());
+  return PackVal(read(*v));
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::PackVarInteger() {
+  return PackVarArgument(
+      false, [this](__int64* at, int n, const __int64* dims) { this->PackIntegerArray(at, n, dims); },
+      [](ZQ_VarParam& v) { return v.Integer(); });
 }
 
 ZQ_PROC_TEMPLATE
 bool ZQ_PROC::PackVarReal() {
-  const int n = TProc::Dimensions(m_nArg);
-  if (n != 0) {
-    const int i = m_nArg++;
-    const __int64 first = GetOffset(i);
-    // An array of no elements may start at the end of the buffer; it takes nothing from it.
-    if (m_nDimCursor < 0 || m_nDimCursor + n > kDimSlots || !this->m_pBuffer || first < 0 || first > m_nBufferWords) {
-      m_nDimCursor += n;
-      return this->m_bChanged;
-    }
-    this->PackRealArray(reinterpret_cast<double*>(this->m_pBuffer + first), n, &m_lDimSizes[m_nDimCursor]);
-    m_nDimCursor += n;
-    return this->m_bChanged;
-  }
-  ZQ_VarParam* v = NextInputVariable();
-  if (!v) {
-    ++m_nArg;
-    return this->m_bChanged;
-  }
-  return PackVal(v->Real());
+  return PackVarArgument(
+      true,
+      [this](__int64* at, int n, const __int64* dims) { this->PackRealArray(reinterpret_cast<double*>(at), n, dims); },
+      [](ZQ_VarParam& v) { return v.Real(); });
 }
 
 ZQ_PROC_TEMPLATE
 bool ZQ_PROC::PackVarString() {
-  const int n = TProc::Dimensions(m_nArg);
-  if (n != 0) {
-    const int i = m_nArg++;
-    if (m_nDimCursor < 0 || m_nDimCursor + n > kDimSlots || !WordInBuffer(GetOffset(i))) {
-      m_nDimCursor += n;
-      return this->m_bChanged;
-    }
-    this->PackStringArray(reinterpret_cast<char*>(this->m_pBuffer + GetOffset(i)), n, &m_lDimSizes[m_nDimCursor]);
-    m_nDimCursor += n;
-    return this->m_bChanged;
-  }
-  ZQ_VarParam* v = NextInputVariable();
-  if (!v) {
-    ++m_nArg;
-    return this->m_bChanged;
-  }
-  return PackVal(v->String());
+  return PackVarArgument(
+      false,
+      [this](__int64* at, int n, const __int64* dims) { this->PackStringArray(reinterpret_cast<char*>(at), n, dims); },
+      [](ZQ_VarParam& v) { return v.String(); });
 }
 
 ZQ_PROC_TEMPLATE
