@@ -3,7 +3,7 @@
 # a normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build (leak checking on).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${ZQ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 need=()
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
