@@ -274,7 +274,7 @@ TEST_F(Frame2D, PassesChainToTheBase) {
   d2test::Grid g;
   g.Set({}, {});
   ZQ_DISTRIBUTION2D& d = g.Dist();
-  d.INTEGRALS.UserSet("idx\"idy\"idxdy\"");
+  d.INTEGRALS.UserSet(ZQ_StrSetValue("idx\"idy\"idxdy\""));
   d.ExecuteAssignments(1, 1);
   d.SetDims();
   davavi_test::Reset();
