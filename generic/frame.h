@@ -20,6 +20,8 @@
 //   void AssignMembers(const T& other, bool move);           member-wise assignment, in order
 //   void IndexSetStatements(int a, int b, int pass);         the index-set statements
 //   void ParameterStatements(int a, int b);                  the parameter statements
+//     (either statement hook may return bool instead: false when its program could not finish,
+//     for want of memory or a key beyond int; the run stops there with a negative status)
 //   void BindArrays();                                       SetDim of each own array
 //   void DeclareEquations(int& n);                           the structure pass of own equations
 //   void EmitEquations(int& n, __int64*& first, __int64*& second);  the expression pass
@@ -69,6 +71,9 @@
 
 namespace zq::frame {
 
+template <class M, class... Signatures>
+inline constexpr bool kOneOf = (std::is_same_v<M, Signatures> || ...);
+
 // The declaring class of a member function pointer type.
 template <class M>
 struct MemberOf {
@@ -95,13 +100,13 @@ struct MemberOf<R (C::*)(A...) const noexcept> {
 // A hook counts only where T declares it itself; a hook that T declares with another signature
 // is an error rather than a silently skipped pass.
 struct Access {
-#define ZQ_FRAME_OWN_HOOK(name, signature)                                                   \
+#define ZQ_FRAME_OWN_HOOK(name, ...)                                                         \
   template <class T>                                                                         \
   static constexpr bool Has_##name() {                                                       \
     if constexpr (requires { &T::name; }) {                                                  \
       using M = decltype(&T::name);                                                          \
       constexpr bool own = std::is_same_v<typename MemberOf<M>::type, T>;                    \
-      static_assert(!own || std::is_same_v<M, signature>,                                    \
+      static_assert(!own || kOneOf<M, __VA_ARGS__>,                                          \
                     "frame hook " #name " declared with the wrong signature");               \
       return own;                                                                            \
     } else {                                                                                 \
@@ -111,8 +116,8 @@ struct Access {
 
   ZQ_FRAME_OWN_HOOK(RegisterMembers, void (T::*)(ZQ_Container*))
   ZQ_FRAME_OWN_HOOK(AssignMembers, void (T::*)(const T&, bool))
-  ZQ_FRAME_OWN_HOOK(IndexSetStatements, void (T::*)(int, int, int))
-  ZQ_FRAME_OWN_HOOK(ParameterStatements, void (T::*)(int, int))
+  ZQ_FRAME_OWN_HOOK(IndexSetStatements, void (T::*)(int, int, int), bool (T::*)(int, int, int))
+  ZQ_FRAME_OWN_HOOK(ParameterStatements, void (T::*)(int, int), bool (T::*)(int, int))
   ZQ_FRAME_OWN_HOOK(BindArrays, void (T::*)())
   ZQ_FRAME_OWN_HOOK(DeclareEquations, void (T::*)(int&))
   ZQ_FRAME_OWN_HOOK(EmitEquations, void (T::*)(int&, __int64*&, __int64*&))
@@ -126,13 +131,24 @@ struct Access {
   static void AssignMembers(T& self, const T& other, bool move) {
     self.AssignMembers(other, move);
   }
+  // True when the statements ran to their end (always, for a hook without a result).
   template <class T>
-  static void IndexSetStatements(T& self, int a, int b, int pass) {
-    self.IndexSetStatements(a, b, pass);
+  static bool IndexSetStatements(T& self, int a, int b, int pass) {
+    if constexpr (std::is_void_v<decltype(self.IndexSetStatements(a, b, pass))>) {
+      self.IndexSetStatements(a, b, pass);
+      return true;
+    } else {
+      return self.IndexSetStatements(a, b, pass);
+    }
   }
   template <class T>
-  static void ParameterStatements(T& self, int a, int b) {
-    self.ParameterStatements(a, b);
+  static bool ParameterStatements(T& self, int a, int b) {
+    if constexpr (std::is_void_v<decltype(self.ParameterStatements(a, b))>) {
+      self.ParameterStatements(a, b);
+      return true;
+    } else {
+      return self.ParameterStatements(a, b);
+    }
   }
   template <class T>
   static void BindArrays(T& self) {
@@ -187,10 +203,16 @@ long ExecuteAssignments0(T& self, int a, int b) {
   // One less per level towards the base; wraps instead of overflowing at the lowest a.
   const int below = static_cast<int>(static_cast<unsigned>(a) - 1u);
   long status = self.T::FrameBase::ExecuteAssignments(below, b);
+  // A program that could not finish is no success: the base's failure, else one of its own.
+  const long unfinished = status < 0 ? status : -1;
   for (int pass = 0;;) {
-    if constexpr (Has_IndexSetStatements<T>()) Access::IndexSetStatements(self, a, b, pass);
+    if constexpr (Has_IndexSetStatements<T>()) {
+      if (!Access::IndexSetStatements(self, a, b, pass)) return unfinished;
+    }
     if (pass++ != 0) break;
-    if constexpr (Has_ParameterStatements<T>()) Access::ParameterStatements(self, a, b);
+    if constexpr (Has_ParameterStatements<T>()) {
+      if (!Access::ParameterStatements(self, a, b)) return unfinished;
+    }
   }
   return status;
 }

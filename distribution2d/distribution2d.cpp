@@ -1,0 +1,146 @@
+#include "distribution2d/distribution2d.h"
+
+#include "distribution2d/links2d.h"
+#include "domains/domain.h"
+
+template class ZQ_ARRAY_II<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>;
+template class ZQ_ARRAY_II<ZQ_REALVARIABLE, ZQ_REALVARIABLE>;
+ZQ_REFERENCE_INSTANCES(ZQ_DISTRIBUTION2D);
+ZQ_REFERENCE_INSTANCES(ZQ_ARRAY_II<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>);
+ZQ_REFERENCE_INSTANCES(ZQ_ARRAY_II<ZQ_REALVARIABLE, ZQ_REALVARIABLE>);
+
+ZQ_MODEL_FRAME_ON_HOST(ZQ_DISTRIBUTION2D, "Model DISTRIBUTION2D")
+ZQ_CREATION_FUNCTIONS(ZQ_DISTRIBUTION2D, DISTRIBUTION2D)
+
+using zq::d2::Linked;
+
+void ZQ_DISTRIBUTION2D::RegisterMembers(ZQ_Container* registrar) {
+  XDOMAIN.AddProperty(registrar, "XDOMAIN", nullptr, 0, false);
+  YDOMAIN.AddProperty(registrar, "YDOMAIN", nullptr, 0, false);
+  ZQ_VALUE_SET1.AddProperty(registrar, "ZQ_VALUE_SET1", nullptr, 0, false);
+  ZQ_VALUE_SET2.AddProperty(registrar, "ZQ_VALUE_SET2", nullptr, 0, false);
+  VALUE.AddProperty(registrar, "VALUE", "Variable value at a node point", 0, false);
+  USERNOTES.AddProperty(registrar, "USERNOTES", nullptr, 0, false);
+  zq::frame::RegisterPort(registrar, INPUTSIGNAL, "INPUTSIGNAL", 4);
+  zq::frame::RegisterPort(registrar, OUTPUTSIGNAL, "OUTPUTSIGNAL", 8);
+  HIGHESTORDERXDERIVATIVE.AddProperty(registrar, "HIGHESTORDERXDERIVATIVE", nullptr, 0, false);
+  HIGHESTORDERYDERIVATIVE.AddProperty(registrar, "HIGHESTORDERYDERIVATIVE", nullptr, 0, false);
+  HIGHESTORDERXDERIVATIVEUSED.AddProperty(registrar, "HIGHESTORDERXDERIVATIVEUSED", nullptr, 0, false);
+  HIGHESTORDERYDERIVATIVEUSED.AddProperty(registrar, "HIGHESTORDERYDERIVATIVEUSED", nullptr, 0, false);
+  INTEGRALS.AddProperty(registrar, "INTEGRALS", "Integrals to be calculated. Valid values: idx, idy, idxdy", 0,
+                        false);
+  ZQ_DDX_SET1.AddProperty(registrar, "ZQ_DDX_SET1", nullptr, 0, false);
+  ZQ_DDX_SET2.AddProperty(registrar, "ZQ_DDX_SET2", nullptr, 0, false);
+  DDX.AddProperty(registrar, "DDX", "1st-order partial deriv wrt x", "Value/XDomain.Length", 0, false);
+  ZQ_DDY_SET1.AddProperty(registrar, "ZQ_DDY_SET1", nullptr, 0, false);
+  ZQ_DDY_SET2.AddProperty(registrar, "ZQ_DDY_SET2", nullptr, 0, false);
+  DDY.AddProperty(registrar, "DDY", "1st-order partial deriv wrt y", "Value/YDomain.Length", 0, false);
+  ZQ_D2DX2_SET1.AddProperty(registrar, "ZQ_D2DX2_SET1", nullptr, 0, false);
+  ZQ_D2DX2_SET2.AddProperty(registrar, "ZQ_D2DX2_SET2", nullptr, 0, false);
+  D2DX2.AddProperty(registrar, "D2DX2", "2nd-order partial deriv wrt x", "Value/XDomain.Length/XDomain.Length",
+                    0, false);
+  ZQ_D2DY2_SET1.AddProperty(registrar, "ZQ_D2DY2_SET1", nullptr, 0, false);
+  D2DY2.AddProperty(registrar, "D2DY2", "2nd-order partial deriv wrt y", "Value/YDomain.Length/YDomain.Length",
+                    0, false);
+  ZQ_IDX_SET1.AddProperty(registrar, "ZQ_IDX_SET1", nullptr, 0, false);
+  ZQ_IDX_SET2.AddProperty(registrar, "ZQ_IDX_SET2", nullptr, 0, false);
+  IDX.AddProperty(registrar, "IDX", "integral of distributed variable wrt x", 0, false);
+  ZQ_IDY_SET1.AddProperty(registrar, "ZQ_IDY_SET1", nullptr, 0, false);
+  ZQ_IDY_SET2.AddProperty(registrar, "ZQ_IDY_SET2", nullptr, 0, false);
+  IDY.AddProperty(registrar, "IDY", "integral of distributed variable wrt y", 0, false);
+  ZQ_IDXDY_SET1.AddProperty(registrar, "ZQ_IDXDY_SET1", nullptr, 0, false);
+  ZQ_IDXDY_SET2.AddProperty(registrar, "ZQ_IDXDY_SET2", nullptr, 0, false);
+  IDXDY.AddProperty(registrar, "IDXDY", "integral of distributed variable wrt x and y", 0, false);
+}
+
+void ZQ_DISTRIBUTION2D::AssignMembers(const ZQ_DISTRIBUTION2D& other, bool move) {
+  using X = ZQ_DISTRIBUTION2D;
+  zq::frame::AssignEach<
+      &X::XDOMAIN, &X::YDOMAIN, &X::VALUE, &X::ZQ_VALUE_SET1, &X::ZQ_VALUE_SET2, &X::USERNOTES, &X::INPUTSIGNAL,
+      &X::OUTPUTSIGNAL, &X::HIGHESTORDERXDERIVATIVE, &X::HIGHESTORDERYDERIVATIVE, &X::HIGHESTORDERXDERIVATIVEUSED,
+      &X::HIGHESTORDERYDERIVATIVEUSED, &X::INTEGRALS, &X::DDX, &X::ZQ_DDX_SET1, &X::ZQ_DDX_SET2, &X::DDY,
+      &X::ZQ_DDY_SET1, &X::ZQ_DDY_SET2, &X::D2DX2, &X::ZQ_D2DX2_SET1, &X::ZQ_D2DX2_SET2, &X::D2DY2,
+      &X::ZQ_D2DY2_SET1, &X::IDX, &X::ZQ_IDX_SET1, &X::ZQ_IDX_SET2, &X::IDY, &X::ZQ_IDY_SET1, &X::ZQ_IDY_SET2,
+      &X::IDXDY, &X::ZQ_IDXDY_SET1, &X::ZQ_IDXDY_SET2>(*this, other, move);
+}
+
+// Statements 1 to 15: the index sets, from both domains' numbering and the switches as they stand
+// now. Without both domains there is nothing to read. A bound beyond int ends the program.
+bool ZQ_DISTRIBUTION2D::IndexSetStatements(int a, int b, int pass) {
+  ZQ_DOMAIN* const x = Linked(XDOMAIN);
+  ZQ_DOMAIN* const y = Linked(YDOMAIN);
+  if (!x || !y) return true;
+  const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
+  auto hand = [&](ZQ_INTEGERSET& set, ZQ_Value value) { InitialiseInternalIndexSet(set, &value, pass); };
+  // [0 : m*EX], the multiplier worked out by the caller before EX is read.
+  auto xKeys = [&](ZQ_INTEGERSET& set, int m, int k) {
+    int last;
+    if (!zq::d2::ScaledKey(m, x->ENDNODE.v(), last)) return false;
+    hand(set, ZQ_Value(ZQ_IntSetValue(0, last), ub, ua, k));
+    return true;
+  };
+  auto yKeys = [&](ZQ_INTEGERSET& set, int k) { hand(set, ZQ_Value(ZQ_IntSetValue(0, y->ENDNODE.v()), ub, ua, k)); };
+  // {0} ∪ (interior ∪ {end}), built in the order the host's set operations are given.
+  auto closure = [](ZQ_DOMAIN& d) {
+    ZQ_IntSetValue inner(d.INTERIOR.v());
+    inner += d.ENDNODE.v();
+    ZQ_IntSetValue all(0, INT_MIN);
+    all += inner;
+    return all;
+  };
+
+  if (!xKeys(ZQ_VALUE_SET1, 1, 1)) return false;
+  yKeys(ZQ_VALUE_SET2, 2);
+  if (!xKeys(ZQ_DDX_SET1, HIGHESTORDERXDERIVATIVEUSED.v() > 0 ? 1 : 0, 3)) return false;
+  yKeys(ZQ_DDX_SET2, 4);
+  if (!xKeys(ZQ_DDY_SET1, HIGHESTORDERYDERIVATIVEUSED.v() > 0 ? 1 : 0, 5)) return false;
+  yKeys(ZQ_DDY_SET2, 6);
+  {
+    const int end = x->ENDNODE.v();
+    const int m = HIGHESTORDERXDERIVATIVEUSED.v() > 1 ? 1 : 0;
+    ZQ_IntSetValue range(1, m * end);  // m is 0 or 1: no overflow
+    range *= x->INTERIOR.v();
+    hand(ZQ_D2DX2_SET1, ZQ_Value(static_cast<const SUValue&>(range), ub, ua, 7));
+  }
+  hand(ZQ_D2DX2_SET2, ZQ_Value(static_cast<const SUValue&>(closure(*y)), ub, ua, 8));
+  {
+    const int m = HIGHESTORDERYDERIVATIVEUSED.v() > 1 ? 1 : 0;
+    const ZQ_IntSetValue ends = closure(*x);
+    ZQ_IntSetValue range(0, m * x->ENDNODE.v());
+    range *= ends;
+    hand(ZQ_D2DY2_SET1, ZQ_Value(static_cast<const SUValue&>(range), ub, ua, 9));
+  }
+  if (!xKeys(ZQ_IDX_SET1, 2 * zq::d2::XIntegralOpen(INTEGRALS) - 1, 10)) return false;
+  yKeys(ZQ_IDX_SET2, 11);
+  if (!xKeys(ZQ_IDY_SET1, 2 * zq::d2::Requested(INTEGRALS, "idy") - 1, 12)) return false;
+  yKeys(ZQ_IDY_SET2, 13);
+  if (!xKeys(ZQ_IDXDY_SET1, 2 * zq::d2::Requested(INTEGRALS, "idxdy") - 1, 14)) return false;
+  yKeys(ZQ_IDXDY_SET2, 15);
+  return true;
+}
+
+// Statements 16 to 20: the derivative orders from the domains, the orders in use from those just
+// assigned, and no integrals by default.
+void ZQ_DISTRIBUTION2D::ParameterStatements(int a, int b) {
+  ZQ_DOMAIN* const x = Linked(XDOMAIN);
+  ZQ_DOMAIN* const y = Linked(YDOMAIN);
+  if (!x || !y) return;
+  const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
+  HIGHESTORDERXDERIVATIVE.Assign(ZQ_Value(x->HIGHESTORDERDERIVATIVE.v(), ub, ua, 16));
+  HIGHESTORDERYDERIVATIVE.Assign(ZQ_Value(y->HIGHESTORDERDERIVATIVE.v(), ub, ua, 17));
+  HIGHESTORDERXDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERXDERIVATIVE.v(), ub, ua, 18));
+  HIGHESTORDERYDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERYDERIVATIVE.v(), ub, ua, 19));
+  INTEGRALS.Assign(ZQ_Value("None", ub, ua, 20));
+}
+
+void ZQ_DISTRIBUTION2D::BindArrays() {
+  // An array that the host could not make has nothing to bind; D2DY2 needs the y domain.
+  if (zq::d2::ValueArrayType* value = zq::d2::ValueArray(*this)) value->SetDim(ZQ_VALUE_SET1, ZQ_VALUE_SET2);
+  DDX.SetDim(ZQ_DDX_SET1, ZQ_DDX_SET2);
+  DDY.SetDim(ZQ_DDY_SET1, ZQ_DDY_SET2);
+  D2DX2.SetDim(ZQ_D2DX2_SET1, ZQ_D2DX2_SET2);
+  if (ZQ_DOMAIN* y = Linked(YDOMAIN)) D2DY2.SetDim(ZQ_D2DY2_SET1, y->INTERIOR);
+  IDX.SetDim(ZQ_IDX_SET1, ZQ_IDX_SET2);
+  IDY.SetDim(ZQ_IDY_SET1, ZQ_IDY_SET2);
+  IDXDY.SetDim(ZQ_IDXDY_SET1, ZQ_IDXDY_SET2);
+}

@@ -1,0 +1,43 @@
+// What the statements and the equation passes of the two-dimensional distribution read: its two
+// domains, the array that VALUE holds and the requested integrals, each found afresh when asked.
+#pragma once
+
+#include <climits>
+
+#include "distribution2d/distribution2d.h"
+#include "domains/domain.h"
+#include "frame/isinset.h"
+
+namespace zq::d2 {
+
+using ValueArrayType = ZQ_ARRAY_II<ZQ_REALVARIABLE, ZQ_REALVARIABLE>;
+
+// The linked domain, or null while the host has not linked one.
+inline ZQ_DOMAIN* Linked(ZQ_External<ZQ_DOMAIN>& ref) { return ref.ExternalLink() ? &*ref : nullptr; }
+
+// The array that VALUE currently holds; null when the host could not make one.
+inline ValueArrayType* ValueArray(ZQ_DISTRIBUTION2D& dist) {
+  ZQ_Type* value = dist.VALUE.VirtualLink();
+  return value ? static_cast<ValueArrayType*>(value) : nullptr;
+}
+
+// A requested integral as 0 or 1, whatever non-zero value the membership test gives.
+inline int Requested(ZQ_STRINGSET& integrals, const char* name) {
+  return IsInSet(name, integrals.v()) != 0 ? 1 : 0;
+}
+
+// The x integral is open for "idx" and for "idxdy", whose double integral is built from it; the
+// second test is made only when the first fails.
+inline int XIntegralOpen(ZQ_STRINGSET& integrals) {
+  return Requested(integrals, "idx") || Requested(integrals, "idxdy") ? 1 : 0;
+}
+
+// m * end as a key, formed in 64 bits: false when it lies beyond int.
+inline bool ScaledKey(int m, int end, int& key) {
+  const long long k = static_cast<long long>(m) * end;
+  if (k < INT_MIN || k > INT_MAX) return false;
+  key = static_cast<int>(k);
+  return true;
+}
+
+}  // namespace zq::d2
