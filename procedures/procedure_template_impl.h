@@ -263,10 +263,15 @@ void ZQ_PROC::Element(ZQ_VarParam& v) {
 
 ZQ_PROC_TEMPLATE
 void ZQ_PROC::LastArgument() {
-  // Closes the last position of either pass, once; later calls find no position open.
+  // Closes the last position of either pass, once; later calls find no position open. The filling
+  // pass must bind as many solver variables as the sizing pass announced.
+  const bool open = m_lArgElements >= 0;
   CloseArgument();
   m_lArgElements = -1;
-  if (!m_bSizing) return;
+  if (!m_bSizing) {
+    if (open && SolverInputsNow() != this->m_nSolverInputs) Fault();
+    return;
+  }
   if (m_nArg != TotalArgs() - 1) Fault();
   P()->CreateDerivatives();
   m_lVariableRoom = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;

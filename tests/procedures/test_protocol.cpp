@@ -154,7 +154,10 @@ struct StatusChange {
   const char* name;
   bool sizingFixed, fillingFixed;  // the xs of the objects bound in each pass are fixed
   bool fixAfterBinding;            // the first xs of the bound objects is fixed after both passes
+  bool breachAtBinding;            // the binding itself differs from what the sizing pass announced
 };
+
+void PrintTo(const StatusChange& c, std::ostream* os) { *os << c.name; }
 
 class SolverStatus : public ProcTest, public ::testing::WithParamInterface<StatusChange> {
  protected:
@@ -196,6 +199,21 @@ TEST_P(SolverStatus, TheJacobianKeepsToTheAnnouncedRowAndFails) {
   EXPECT_EQ(r, -99.0);
 }
 
+TEST_P(SolverStatus, TheFillingPassIsComparedWithTheSizingPass) {
+  ZQ_ModelTypeEx2 model;
+  Probe p;
+  Bind(p, model);
+  double r = -99.0;
+  int at = 0;
+  if (GetParam().breachAtBinding) {
+    EXPECT_LT(p.Residuals(&r, at), 0);
+    EXPECT_EQ(r, -99.0);
+  } else {
+    EXPECT_EQ(p.Residuals(&r, at), 0) << "a residual does not depend on which inputs are solved for";
+    EXPECT_DOUBLE_EQ(r, -0.5);
+  }
+}
+
 TEST_P(SolverStatus, TheEquationsAddNoTermBeyondThePattern) {
   ZQ_ModelTypeEx2 model;
   Probe p;
@@ -217,9 +235,9 @@ TEST_P(SolverStatus, TheEquationsAddNoTermBeyondThePattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SolverStatus,
-                         ::testing::Values(StatusChange{"MoreSolverInputsInTheFillingPass", true, false, false},
-                                           StatusChange{"FewerSolverInputsInTheFillingPass", false, true, false},
-                                           StatusChange{"AnInputFixedAfterBinding", false, false, true}),
+                         ::testing::Values(StatusChange{"MoreSolverInputsInTheFillingPass", true, false, false, true},
+                                           StatusChange{"FewerSolverInputsInTheFillingPass", false, true, false, true},
+                                           StatusChange{"AnInputFixedAfterBinding", false, false, true, false}),
                          [](const ::testing::TestParamInfo<StatusChange>& info) { return info.param.name; });
 
 TEST_F(Protocol, AProcedureWithoutHostStorageFailsInsteadOfWriting) {
