@@ -20,6 +20,8 @@ std::atomic<bool> g_postsetInputs{true};
 std::atomic<long> g_liveProcedures{0};
 std::atomic<long> g_liveEquations{0};
 std::atomic<long> g_throwEquationAt{0};
+std::atomic<long> g_extraDerivatives{0};
+std::atomic<long> g_constantOperations{0};
 
 template <class T>
 T* AllocateZeroed(__int64 count) noexcept {
@@ -87,21 +89,26 @@ ZQ_IncrementalUpdate::~ZQ_IncrementalUpdate() = default;
 
 // ConstProcValue -------------------------------------------------------------------------------
 
-ConstProcValue::ConstProcValue() noexcept : m_kind(None), m_int(0), m_real(0.0), m_text{} {}
+ConstProcValue::ConstProcValue() noexcept : m_kind(None), m_int(0), m_real(0.0), m_text{} { ++g_constantOperations; }
+
+long ConstProcValue::Operations() noexcept { return g_constantOperations.load(); }
 
 ConstProcValue& ConstProcValue::operator=(int v) noexcept {
+  ++g_constantOperations;
   m_kind = Int;
   m_int = v;
   return *this;
 }
 
 ConstProcValue& ConstProcValue::operator=(double v) noexcept {
+  ++g_constantOperations;
   m_kind = Dbl;
   m_real = v;
   return *this;
 }
 
 ConstProcValue& ConstProcValue::operator=(const char* v) noexcept {
+  ++g_constantOperations;
   m_kind = Text;
   std::snprintf(m_text, sizeof m_text, "%s", v ? v : "");
   return *this;
@@ -244,6 +251,7 @@ bool ZQ_ProcedureType::AlwaysCall() { return g_alwaysCall.load(); }
 bool ZQ_ProcedureType::PostsetInputs() { return g_postsetInputs.load(); }
 void ZQ_ProcedureType::SetAlwaysCall(bool on) { g_alwaysCall.store(on); }
 void ZQ_ProcedureType::SetPostsetInputs(bool on) { g_postsetInputs.store(on); }
+void ZQ_ProcedureType::SetExtraDerivatives(long extra) { g_extraDerivatives.store(extra < 0 ? 0 : extra); }
 bool ZQ_ProcedureType::PresetOutputs() const { return m_bPresetOutputs; }
 ZQ_IncrementalUpdate* ZQ_ProcedureType::UpdateController() const { return m_pUpdateController; }
 
@@ -390,6 +398,8 @@ void ZQ_ProcedureType_C::HandleDerivatives(bool negate) {
     if (m_lInputElements > 0 && m_lOutputElements > 0 &&
         m_lInputElements <= std::numeric_limits<__int64>::max() / m_lOutputElements)
       entries = m_lInputElements * m_lOutputElements;
+    if (entries > 0 && entries <= std::numeric_limits<__int64>::max() - g_extraDerivatives.load())
+      entries += g_extraDerivatives.load();
     if (entries > 0) {
       m_pDerivatives = AllocateZeroed<double>(entries);
       if (m_pDerivatives) m_lNonZeros = entries;
@@ -398,8 +408,14 @@ void ZQ_ProcedureType_C::HandleDerivatives(bool negate) {
   }
   ++m_nNegateCalls;
   if (!m_pDerivativeMatrix || !m_pDerivatives) return;
+  // The matrix has the call's entries, which may be fewer than the derivative values kept.
+  __int64 entries = 0;
+  if (m_lInputElements > 0 && m_lOutputElements > 0 &&
+      m_lInputElements <= std::numeric_limits<__int64>::max() / m_lOutputElements)
+    entries = m_lInputElements * m_lOutputElements;
+  if (entries > m_lNonZeros) entries = m_lNonZeros;
   // 0 - d rather than -d, so that a zero derivative stays +0.
-  for (__int64 e = 0; e < m_lNonZeros; ++e) m_pDerivativeMatrix[e] = 0.0 - m_pDerivatives[e];
+  for (__int64 e = 0; e < entries; ++e) m_pDerivativeMatrix[e] = 0.0 - m_pDerivatives[e];
 }
 
 bool ZQ_ProcedureType_C::PackStr(char* destination, const char* text) {

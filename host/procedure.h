@@ -61,6 +61,9 @@ class DAVAVI_API ConstProcValue {
   double Real() const noexcept;
   const char* String() const noexcept;
 
+  // Test control: how many times the constructor or an assignment from a value ran, ever.
+  static long Operations() noexcept;
+
  private:
   enum Kind : int { None, Int, Dbl, Text };
   Kind m_kind;
@@ -156,6 +159,9 @@ class DAVAVI_API ZQ_ProcedureType : public ZQ_PtrVectorObject {
   // Controls of the stand-in, for tests and the driver.
   static void SetAlwaysCall(bool on);
   static void SetPostsetInputs(bool on);
+  // Derivative values made at the end of the sizing pass beyond one per pair of output and input
+  // element, as a host may keep (0 by default).
+  static void SetExtraDerivatives(long extra);
   void SetPresetOutputs(bool on) { m_bPresetOutputs = on; }
   void SetComponentList(ZQ_COMPONENTLISTNAME* list) { m_pComponentList = list; }
   void SetUpdateController(ZQ_IncrementalUpdate* controller) { m_pUpdateController = controller; }
@@ -242,8 +248,9 @@ class DAVAVI_API ZQ_ProcedureType_C : public ZQ_ProcedureType {
   // End of the sizing pass: the first output's word and the buffer's size in words. Provides the
   // argument buffer and a variable table for the counts in place, and the count of output values.
   void FinalizeConstruction(int outputWord, int bufferWords);
-  // false: creates the derivative values, one per pair of output and input element; true: puts the
-  // routine's derivatives, negated, into the derivative matrix when there is one.
+  // false: creates the derivative values, one per pair of output and input element (and the extra ones
+  // a test asks for); true: puts the routine's derivatives, negated, into the derivative matrix when
+  // there is one, which holds one row of input elements per output element.
   void HandleDerivatives(bool negate);
   bool PackStr(char* destination, const char* text);
   bool PackStringArray(char* destination, int dimensions, const __int64* sizes);

@@ -11,15 +11,20 @@
 // each of which runs the routine through CallFn when its inputs changed.
 //
 // Where the host breaks the argument protocol (positions beyond the table, sizes for a scalar or
-// beyond an array's dimensions, negative sizes, constants for array positions, more elements than the
-// sizing pass counted, counts that disagree with the host's derivative storage), nothing is written out
-// of bounds: the call is ignored and the procedure answers a failure from then on.
+// beyond an array's dimensions, negative sizes, constants for array positions, an argument bound with
+// other elements than its sizes give, a filling pass that binds otherwise than the sizing pass, solver
+// variables other than those the equations announced, too little derivative storage), nothing is read
+// or written out of bounds: the call is ignored and the procedure answers a failure from then on,
+// without touching its variable table again.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 #include "frame/alloc.h"
 #include "frame/api.h"
@@ -32,6 +37,7 @@ enum ZQ_ProcedureFault : int {
   ZQ_ProcBadArguments = -13,  // the arguments broke the protocol
   ZQ_ProcNoEquations = -14,   // the last equations of the call could not be made
   ZQ_ProcNotReady = -15,      // the host has not provided the buffer, the variable table or the derivatives
+  ZQ_ProcBadDerivatives = -16,  // the routine left a derivative that is not a finite number
 };
 
 // A procedure equation made by this library: its memory returns to the allocator that gave it.
@@ -117,7 +123,9 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
   double* m_pSavedOutputs = nullptr;       // owned: outputs kept by a finite-difference Jacobian
   bool m_bSizing = true;                   // the sizing pass runs
   bool m_bByReference[NInputs + NOutputs] = {};  // per position: variables (true) or a constant
-  ConstProcValue m_Constants[NInputs + NOutputs];
+  // The constants, in raw storage so that copies take them byte for byte without running any of
+  // ConstProcValue's operations.
+  alignas(ConstProcValue) unsigned char m_Constants[sizeof(ConstProcValue) * (NInputs + NOutputs)];
   __int64* m_plRows = nullptr;             // owned: per derivative entry its output element, from 1
   __int64* m_plCols = nullptr;             // owned: per derivative entry its input element, from 1
   bool m_bNewValues = true;                // the routine was set to run since derivatives were last differenced
@@ -126,6 +134,7 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
   bool m_bProtocolFault = false;           // the arguments broke the protocol: every call fails
   bool m_bRunPending = false;              // the last run failed or was cut short: run at the next call
   bool m_bEquationsIncomplete = false;     // the last equations of the call could not all be made
+  __int64 m_lArgElements = -1;             // elements bound to the open position in this pass; -1: none open
 
  private:
   TProc* P() { return static_cast<TProc*>(this); }
@@ -133,19 +142,32 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
 
   void CopyMembers(const ZQ_ProcedureTemplate& other);
   void ReleaseOwned() noexcept;
+  static_assert(std::is_trivially_copyable_v<ConstProcValue> && std::is_trivially_destructible_v<ConstProcValue>,
+                "constants are copied as plain memory and never destroyed");
+  ConstProcValue* Constants() { return std::launder(reinterpret_cast<ConstProcValue*>(m_Constants)); }
+  const ConstProcValue* Constants() const {
+    return std::launder(reinterpret_cast<const ConstProcValue*>(m_Constants));
+  }
   void Fault() { m_bProtocolFault = true; }
-  void CloseDimensions();
+  void CloseArgument();
   void AddWords(__int64 bytes);
-  void StoreConstant(const ConstProcValue& value);
-  // A constant argument: the position opens as a constant, then takes the value.
+  // A constant argument: the position opens as a constant, then takes the value; it counts as one
+  // input element. A position beyond the table takes nothing.
   template <class V>
   void ConstantArgument(const V& value) {
     SetArg(false);
-    ConstProcValue c;
-    c = value;
-    StoreConstant(c);
+    if (m_nArg < 0 || m_nArg >= TotalArgs()) return;
+    ++this->m_lInputElements;
+    Constants()[m_nArg] = value;
   }
   int Readiness() const;
+  // Entries of the variable table that may be read: what the filling pass bound, never more than
+  // the sizing pass gave the table room for, and none once the protocol is broken.
+  __int64 TableEntries() const;
+  __int64 InputEntries() const;
+  // The input elements of the table that are solver variables now.
+  __int64 SolverInputsNow() const;
+  bool DerivativesFinite(__int64 entries) const;
   bool WordInBuffer(__int64 word) const { return this->m_pBuffer && word >= 0 && word < m_nBufferWords; }
   // One input argument at the packing cursor: an array (at its offset, when its sizes and place
   // are sound) or the next input element. `mayEndAtBuffer`: an empty array may start at the end.
@@ -153,6 +175,8 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
   bool PackVarArgument(bool mayEndAtBuffer, PackArray packArray, Read read);
   ZQ_VarParam* NextInputVariable();
   __int64 ElementsOf(int position, int& dimCursor) const;
+  // The elements of `position` as its recorded sizes give them (1 for a scalar).
+  __int64 ExpectedElements(int position) const;
   template <class TCaller>
   int Contribute(TCaller* caller, int group, int& equations);
   template <class TCaller>

@@ -28,6 +28,8 @@ inline bool MultiplyCounts(__int64 a, __int64 b, __int64& product) {
 
 ZQ_PROC_TEMPLATE
 ZQ_PROC::ZQ_ProcedureTemplate() : TBase(), ZQ_DynamicProcExtensions() {
+  for (int i = 0; i < TotalArgs(); ++i)
+    ::new (static_cast<void*>(m_Constants + i * sizeof(ConstProcValue))) ConstProcValue();
   // The host base's flag that this procedure does not use.
   this->m_bHostFlag = false;
 }
@@ -74,12 +76,13 @@ void ZQ_PROC::CopyMembers(const ZQ_ProcedureTemplate& o) {
   std::memcpy(m_lOffsets, o.m_lOffsets, sizeof m_lOffsets);
   m_bSizing = o.m_bSizing;
   std::memcpy(m_bByReference, o.m_bByReference, sizeof m_bByReference);
-  std::memcpy(static_cast<void*>(m_Constants), o.m_Constants, sizeof m_Constants);
+  std::memcpy(m_Constants, o.m_Constants, sizeof m_Constants);
   m_bNewValues = o.m_bNewValues;
   m_lVariableRoom = o.m_lVariableRoom;
   m_bProtocolFault = o.m_bProtocolFault;
   m_bRunPending = o.m_bRunPending;
   m_bEquationsIncomplete = o.m_bEquationsIncomplete;
+  m_lArgElements = o.m_lArgElements;
 
   if (o.m_pSavedOutputs && o.m_nOutputCount > 0) {
     m_pSavedOutputs = zq::AllocateArray<double>(static_cast<std::size_t>(o.m_nOutputCount));
@@ -128,18 +131,17 @@ void ZQ_PROC::Argument(ZQ_StringSetIter& it) { ConstantArgument(it.String()); }
 ZQ_PROC_TEMPLATE
 void ZQ_PROC::Argument(const char* text) { ConstantArgument(text); }
 
-// A constant counts as one input element; a position beyond the table takes nothing.
+// Ends the current position. An array whose sizes did not all come breaks the layout of everything
+// after it; a position bound to variables must have exactly the elements its sizes give, or every
+// walk over the variable table would take other elements for it.
 ZQ_PROC_TEMPLATE
-void ZQ_PROC::StoreConstant(const ConstProcValue& value) {
-  if (m_nArg < 0 || m_nArg >= TotalArgs()) return;
-  ++this->m_lInputElements;
-  m_Constants[m_nArg] = value;
-}
-
-// An array position whose sizes did not all come breaks the layout of everything after it.
-ZQ_PROC_TEMPLATE
-void ZQ_PROC::CloseDimensions() {
-  if (m_nArg >= 0 && m_nArg < TotalArgs() && TProc::Dimensions(m_nArg) > 0 && m_nDimsLeft > 0) Fault();
+void ZQ_PROC::CloseArgument() {
+  if (m_lArgElements < 0 || m_nArg < 0 || m_nArg >= TotalArgs()) return;
+  if (m_bSizing && TProc::Dimensions(m_nArg) > 0 && m_nDimsLeft > 0) {
+    Fault();
+    return;
+  }
+  if (m_bByReference[m_nArg] && m_lArgElements != ExpectedElements(m_nArg)) Fault();
 }
 
 // Adds the words of `bytes` bytes to the buffer; a buffer beyond the 32-bit range is refused.
@@ -160,7 +162,8 @@ void ZQ_PROC::AddWords(__int64 bytes) {
 
 ZQ_PROC_TEMPLATE
 void ZQ_PROC::SetArg(bool byReference) {
-  if (m_bSizing) CloseDimensions();
+  CloseArgument();
+  m_lArgElements = 0;
   if (m_nArg + 1 >= TotalArgs()) {
     // More positions than the procedure has: the call is ignored.
     m_nArg = TotalArgs();
@@ -168,6 +171,8 @@ void ZQ_PROC::SetArg(bool byReference) {
     return;
   }
   ++m_nArg;
+  // The filling pass binds each position as the sizing pass did.
+  if (!m_bSizing && m_bByReference[m_nArg] != byReference) Fault();
   m_bByReference[m_nArg] = byReference;
   // A constant has one value; an array position cannot hold it.
   if (!byReference && TProc::Dimensions(m_nArg) > 0) Fault();
@@ -231,6 +236,9 @@ void ZQ_PROC::Element(ZQ_VarParam& v) {
     Fault();
     return;
   }
+  ++m_lArgElements;
+  // An element before any position belongs to no argument.
+  if (m_nArg < 0) Fault();
   if (m_nArg < InputArgs()) {
     if (m_bSizing) {
       if (v.IsSolverVariable()) ++this->m_nSolverInputs;
@@ -255,8 +263,15 @@ void ZQ_PROC::Element(ZQ_VarParam& v) {
 
 ZQ_PROC_TEMPLATE
 void ZQ_PROC::LastArgument() {
-  if (!m_bSizing) return;
-  CloseDimensions();
+  // Closes the last position of either pass, once; later calls find no position open. The filling
+  // pass must bind as many solver variables as the sizing pass announced.
+  const bool open = m_lArgElements >= 0;
+  CloseArgument();
+  m_lArgElements = -1;
+  if (!m_bSizing) {
+    if (open && SolverInputsNow() != this->m_nSolverInputs) Fault();
+    return;
+  }
   if (m_nArg != TotalArgs() - 1) Fault();
   P()->CreateDerivatives();
   m_lVariableRoom = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
@@ -274,13 +289,13 @@ ZQ_PROC_TEMPLATE
 bool ZQ_PROC::ByReference(int i) const { return i >= 0 && i < TotalArgs() && m_bByReference[i]; }
 
 ZQ_PROC_TEMPLATE
-int ZQ_PROC::GetIntegerArg(int i) const { return (i >= 0 && i < TotalArgs()) ? m_Constants[i].Integer() : 0; }
+int ZQ_PROC::GetIntegerArg(int i) const { return (i >= 0 && i < TotalArgs()) ? Constants()[i].Integer() : 0; }
 
 ZQ_PROC_TEMPLATE
-double ZQ_PROC::GetRealArg(int i) const { return (i >= 0 && i < TotalArgs()) ? m_Constants[i].Real() : 0.0; }
+double ZQ_PROC::GetRealArg(int i) const { return (i >= 0 && i < TotalArgs()) ? Constants()[i].Real() : 0.0; }
 
 ZQ_PROC_TEMPLATE
-const char* ZQ_PROC::GetStringArg(int i) const { return (i >= 0 && i < TotalArgs()) ? m_Constants[i].String() : ""; }
+const char* ZQ_PROC::GetStringArg(int i) const { return (i >= 0 && i < TotalArgs()) ? Constants()[i].String() : ""; }
 
 // Packing --------------------------------------------------------------------------------------
 
@@ -357,7 +372,7 @@ bool ZQ_PROC::PackVal(const char* text) {
 ZQ_PROC_TEMPLATE
 ZQ_VarParam* ZQ_PROC::NextInputVariable() {
   if (!this->m_ppVariables || !this->m_ppCursor) return nullptr;
-  if (this->m_ppCursor - this->m_ppVariables >= this->m_nInputVariables) return nullptr;
+  if (this->m_ppCursor - this->m_ppVariables >= InputEntries()) return nullptr;
   return *this->m_ppCursor++;
 }
 
@@ -408,7 +423,7 @@ ZQ_PROC_TEMPLATE
 void ZQ_PROC::PackOutputVars() {
   const __int64 first = GetOffset(InputArgs());
   if (!this->m_ppVariables || !this->m_ppCursor) return;
-  const __int64 end = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
+  const __int64 end = TableEntries();
   for (int j = 0; j < this->m_nOutputCount; ++j) {
     if (this->m_ppCursor - this->m_ppVariables >= end || !WordInBuffer(first + j)) return;
     ZQ_VarParam* v = *this->m_ppCursor++;
@@ -428,13 +443,41 @@ __int64 ZQ_PROC::ElementsOf(int position, int& dimCursor) const {
   return count;
 }
 
+ZQ_PROC_TEMPLATE
+__int64 ZQ_PROC::ExpectedElements(int position) const {
+  int dim = 0;
+  for (int i = 0; i < position; ++i) dim += TProc::Dimensions(i);
+  return ElementsOf(position, dim);
+}
+
+ZQ_PROC_TEMPLATE
+__int64 ZQ_PROC::TableEntries() const {
+  if (!this->m_ppVariables || m_bSizing || m_bProtocolFault) return 0;
+  const __int64 bound = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
+  return bound < m_lVariableRoom ? bound : m_lVariableRoom;
+}
+
+ZQ_PROC_TEMPLATE
+__int64 ZQ_PROC::InputEntries() const {
+  const __int64 table = TableEntries();
+  return this->m_nInputVariables < table ? this->m_nInputVariables : table;
+}
+
+ZQ_PROC_TEMPLATE
+__int64 ZQ_PROC::SolverInputsNow() const {
+  __int64 solver = 0;
+  for (__int64 i = 0, n = InputEntries(); i < n; ++i)
+    if (ZQ_VarParam* v = this->m_ppVariables[i]; v && v->IsSolverVariable()) ++solver;
+  return solver;
+}
+
 // Writes back what the routine left for the inputs it may change. The cursors end at 0.
 ZQ_PROC_TEMPLATE
 void ZQ_PROC::UnpackInputVars() {
   m_nDimCursor = 0;
   this->m_ppCursor = this->m_ppVariables;
   ZQ_Value value(0.0, 0x3E000000u);
-  const __int64 room = this->m_ppVariables ? static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements : 0;
+  const __int64 room = TableEntries();
   __int64 at = 0;  // entry of the variable table under the cursor
   const __int64 bufferBytes = this->m_pBuffer ? 8 * static_cast<__int64>(m_nBufferWords) : 0;
   auto* bytes = reinterpret_cast<unsigned char*>(this->m_pBuffer);
@@ -541,9 +584,10 @@ int ZQ_PROC::Readiness() const {
   if (static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements != m_lVariableRoom)
     return ZQ_ProcBadArguments;
   if (this->m_nOutputCount != this->m_lOutputElements) return ZQ_ProcBadArguments;
+  // The host may keep more derivative entries than the call has; never fewer.
   __int64 entries = 0;
   if (!zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries) ||
-      entries != this->m_lNonZeros)
+      entries > this->m_lNonZeros)
     return ZQ_ProcBadArguments;
   if (this->m_lNonZeros > 0 && !this->m_pDerivatives) return ZQ_ProcNotReady;
   if (m_nFirstOutputDim < 0 || m_nFirstOutputDim >= kDimSlots) return ZQ_ProcBadArguments;
@@ -600,6 +644,9 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   }
   ZQ_COMPONENTLISTNAME* list = this->ComponentListName();
   if (list) list->BeginPropertiesCall();
+  // The entries of this call: Readiness holds them within the host's count. The routine is told
+  // these alone, so that entries the host keeps beyond them are never numbered or written.
+  __int64 numbered = this->m_lInputElements * this->m_lOutputElements;
   if (!m_plRows && this->m_lNonZeros != 0) {
     const auto n = static_cast<std::size_t>(this->m_lNonZeros);
     m_plRows = zq::AllocateArray<__int64>(n);
@@ -612,13 +659,14 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
       m_bRunPending = true;
       return ZQ_ProcNoMemory;
     }
-    // Output elements outer, input elements inner, both from 1; Readiness holds their product to the count.
+    // Output elements outer, input elements inner, both from 1; entries beyond name nothing (0).
     __int64 e = 0;
     for (__int64 j = 1; j <= this->m_lOutputElements; ++j)
       for (__int64 k = 1; k <= this->m_lInputElements && e < this->m_lNonZeros; ++k, ++e) {
         m_plRows[e] = j;
         m_plCols[e] = k;
       }
+    for (; e < this->m_lNonZeros; ++e) m_plRows[e] = m_plCols[e] = 0;
   }
   DLLProcedure13 entry = this->GetProcedure13Address(this->m_pFunction);
   if (!entry) {
@@ -628,11 +676,13 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   }
   double* buffer = reinterpret_cast<double*>(this->m_pBuffer);
   entry(&code, buffer, &m_lDimSizes[0], buffer, &m_lDimSizes[m_nFirstOutputDim], &m_lOffsets[0],
-        &m_lOffsets[InputArgs()], &this->m_lRoutineWord, this->m_pRoutineReals, &value, &this->m_lNonZeros, m_plRows,
+        &m_lOffsets[InputArgs()], &this->m_lRoutineWord, this->m_pRoutineReals, &value, &numbered, m_plRows,
         m_plCols, &scratch, this->m_pDerivatives, &failure);
   if (list) list->EndPropertiesCall();
 
   status = this->CheckIFailAndOutputs(failure, static_cast<CallType>(kind), flag);
+  if (status >= 0 && this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives) && !DerivativesFinite(numbered))
+    status = ZQ_ProcBadDerivatives;
   if (status < 0) {
     m_bRunPending = true;
     return status;
@@ -643,6 +693,14 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
     if (this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives)) P()->NegateDerivatives();
   }
   return status;
+}
+
+ZQ_PROC_TEMPLATE
+bool ZQ_PROC::DerivativesFinite(__int64 entries) const {
+  if (!this->m_pDerivatives) return true;
+  for (__int64 e = 0; e < entries; ++e)
+    if (!std::isfinite(this->m_pDerivatives[e])) return false;
+  return true;
 }
 
 // Evaluation -----------------------------------------------------------------------------------
@@ -657,7 +715,7 @@ int ZQ_PROC::Residuals(double* values, int& count) {
   const __int64 first = GetOffset(InputArgs());
   for (int k = 0; k < this->m_nOutputCount; ++k) {
     const __int64 slot = static_cast<__int64>(this->m_nInputVariables) + k;
-    ZQ_VarParam* v = (this->m_ppVariables && slot < m_lVariableRoom) ? this->m_ppVariables[slot] : nullptr;
+    ZQ_VarParam* v = slot < TableEntries() ? this->m_ppVariables[slot] : nullptr;
     const double computed = WordInBuffer(first + k) ? zq_proc_detail::ReadReal(this->m_pBuffer + first + k) : 0.0;
     values[count] = (v ? v->Real() : 0.0) - computed;
     ++count;
@@ -684,28 +742,44 @@ int ZQ_PROC::Jacobian(double* values, int& count) {
   const bool haveMatrix = this->m_pDerivativeMatrix != nullptr;
   const int status = haveMatrix ? CallFn(ZQ_ProcedureType::CallJacobian, true) : ZQ_ProcNoMemory;
   if (!values) return status;
+  // Each row has the length the equations announced: 1 + the sizing pass's solver inputs. A walk that
+  // finds other solver variables in the table is a breach; its row is left as zeros of that length.
   const __int64 perRow = this->m_lInputElements;
-  const __int64 inputs = this->m_ppVariables ? this->m_nInputVariables : 0;
-  for (int o = 0; o < this->m_nOutputCount; ++o) {
+  const __int64 rows = this->m_nOutputCount < this->m_lOutputElements ? this->m_nOutputCount : this->m_lOutputElements;
+  const int announced = this->m_nSolverInputs > 0 ? this->m_nSolverInputs : 0;
+  bool breach = m_bProtocolFault;
+  for (__int64 o = 0; o < rows; ++o) {
     values[count++] = 1.0;
+    const int start = count;
+    const __int64 inputs = breach ? 0 : InputEntries();
     const bool rowInMatrix = haveMatrix && o < this->m_lOutputElements;
+    int written = 0;
     __int64 element = 0;
     __int64 entry = 0;
     int dim = 0;
-    for (int i = 0; i < InputArgs(); ++i) {
+    for (int i = 0; i < InputArgs() && inputs > 0; ++i) {
       if (!ByReference(i)) {
         ++entry;
         continue;
       }
       const __int64 elements = ElementsOf(i, dim);
-      for (__int64 e = 0; e < elements && element < inputs; ++e, ++entry) {
+      for (__int64 e = 0; e < elements && element < inputs && written <= announced; ++e, ++entry) {
         ZQ_VarParam* v = this->m_ppVariables[element++];
         if (!v || !v->IsSolverVariable()) continue;
+        if (++written > announced) break;
         values[count++] = rowInMatrix && entry < perRow ? this->m_pDerivativeMatrix[o * perRow + entry] : 0.0;
       }
     }
+    if (inputs > 0 && written != announced) {
+      breach = true;
+      Fault();
+    }
+    if (inputs == 0 || breach) {
+      for (int k = start; k < start + announced; ++k) values[k] = 0.0;
+      count = start + announced;
+    }
   }
-  return status;
+  return breach && status >= 0 ? ZQ_ProcBadArguments : status;
 }
 
 // Equations ------------------------------------------------------------------------------------
@@ -734,14 +808,21 @@ int ZQ_PROC::NZAndEqnContribution(ZQ_ModelTypeEx* model, int group, int& equatio
 // One procedure equation per output element, named "[output]" or "[output_element]", with its output
 // element and every solver-variable input element as terms; then the procedure call itself. An equation
 // that cannot be made ends the call there, without the procedure call, and the procedure answers
-// failure until a later call completes.
+// failure until a later call completes. A call whose arguments broke the protocol, or whose table now
+// holds other solver variables than the sizing pass announced, makes no equation at all: its terms
+// would not fit the pattern the host sized.
 ZQ_PROC_TEMPLATE
 template <class TCaller>
 void ZQ_PROC::MakeEquations(int group, int a, __int64*& first, __int64*& second, int& equations, TCaller* caller,
                             const char* text, int b) {
   m_bEquationsIncomplete = true;
-  if (!caller) return;
+  if (!caller || m_bSizing || m_bProtocolFault) return;
   if (this->m_lOutputElements > 0 && !this->m_ppVariables) return;
+  if (SolverInputsNow() != this->m_nSolverInputs) {
+    Fault();
+    return;
+  }
+  const __int64 inputs = InputEntries();
   ZQ_ModelExtensions* extensions = caller;
   const __int64 outputsEnd = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
   __int64 outputCursor = this->m_nInputVariables;
@@ -756,7 +837,7 @@ void ZQ_PROC::MakeEquations(int group, int a, __int64*& first, __int64*& second,
     const __int64 elements = ElementsOf(arg, dim);
     for (__int64 e = 1; e <= elements; ++e) {
       // Never more equations than output elements were bound.
-      if (outputCursor >= outputsEnd || outputCursor >= m_lVariableRoom) return;
+      if (outputCursor >= outputsEnd || outputCursor >= TableEntries()) return;
       if (dimensions != 0)
         std::snprintf(name + suffix, sizeof name - suffix, "_%lld]", static_cast<long long>(e));
       else
@@ -768,7 +849,7 @@ void ZQ_PROC::MakeEquations(int group, int a, __int64*& first, __int64*& second,
       extensions->AddProcExpression(this, number - 1, equations - 1, text);
       if (ZQ_VarParam* output = this->m_ppVariables[outputCursor++])
         extensions->AddTerm(*output, first, second, equations - 1);
-      for (int i = 0; i < this->m_nInputVariables; ++i) {
+      for (__int64 i = 0; i < inputs; ++i) {
         ZQ_VarParam* input = this->m_ppVariables[i];
         if (input && input->IsSolverVariable()) extensions->AddTerm(*input, first, second, equations - 1);
       }

@@ -117,12 +117,14 @@ class ProcTest : public HostTest {
     HostTest::SetUp();
     ZQ_ProcedureType::SetAlwaysCall(false);
     ZQ_ProcedureType::SetPostsetInputs(true);
+    ZQ_ProcedureType::SetExtraDerivatives(0);
     ZQ_ProcedureEquationType::ThrowOnConstruction(0);
     m_proceduresAtStart = ZQ_ProcedureType::LiveObjects();
   }
   void TearDown() override {
     ZQ_ProcedureType::SetAlwaysCall(false);
     ZQ_ProcedureType::SetPostsetInputs(true);
+    ZQ_ProcedureType::SetExtraDerivatives(0);
     ZQ_ProcedureEquationType::ThrowOnConstruction(0);
     EXPECT_EQ(ZQ_ProcedureType::LiveObjects(), m_proceduresAtStart) << "procedure base not destroyed once";
     HostTest::TearDown();

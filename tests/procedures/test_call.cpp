@@ -175,6 +175,48 @@ TEST_F(Call, TheFirstRunNumbersTheDerivativeEntriesOnce) {
   EXPECT_TRUE(p.m_bNewValues);
 }
 
+TEST_F(Call, AHostThatKeepsMoreDerivativeValuesThanTheCallNeedsWorks) {
+  ZQ_ProcedureType::SetExtraDerivatives(3);
+  Probe p;
+  Bind(p);
+  ASSERT_EQ(p.DerivativeCount(), 8 + 3);
+  double r;
+  std::vector<double> row;
+  ASSERT_EQ(Residual(p, r), 0);
+  EXPECT_DOUBLE_EQ(r, -0.5);
+  ASSERT_EQ(Row(p, row), 0);
+  ExpectRow(row);
+  call.x.SetCurrentValue(1.5);
+  ASSERT_EQ(Residual(p, r), 0);
+  EXPECT_DOUBLE_EQ(r, 2.5 - 20.0);
+  ASSERT_EQ(Row(p, row), 0);
+  EXPECT_NEAR(row[1], -20.0, 1e-12);
+}
+
+// Knots so close that the interpolant's slope is finite but its derivatives with respect to the knots
+// are not: the run fails, and the call succeeds again once the knots are sound.
+TEST_F(Call, ANonFiniteDerivativeFailsTheCall) {
+  InterpCall close(1.0, {0, 1e-300}, {0, 1}, 2, 0.0);
+  Probe p;
+  davavi::BindArguments(p, close.Arguments());
+  double r = 42;
+  std::vector<double> row(6, -99.0);
+  EXPECT_EQ(Residual(p, r), ZQ_ProcBadDerivatives);
+  EXPECT_EQ(p.LastFailureWord(), 0) << "the routine itself reported success";
+  EXPECT_EQ(r, 42);
+  int at = 0;
+  EXPECT_EQ(p.Jacobian(row.data(), at), ZQ_ProcBadDerivatives);
+  EXPECT_EQ(at, 6);
+  for (double v : row) EXPECT_TRUE(std::isfinite(v));
+
+  close.xs[1]->SetCurrentValue(2.0);
+  ASSERT_EQ(Residual(p, r), 0);
+  EXPECT_DOUBLE_EQ(r, -0.5);
+  at = 0;
+  ASSERT_EQ(p.Jacobian(row.data(), at), 0);
+  EXPECT_DOUBLE_EQ(row[1], -0.5);  // -dy/dx
+}
+
 TEST_F(Call, TheComponentListBracketsEachRun) {
   ZQ_COMPONENTLISTNAME list;
   Probe p;

@@ -45,6 +45,25 @@ TEST_F(Copies, ACopyOfAFreshObjectIsFresh) {
   EXPECT_EQ(copy.LanguageBaseIndex(), 1);
 }
 
+TEST_F(Copies, TheConstantsAreTakenWithoutRunningAnyOfTheirOperations) {
+  long before = ConstProcValue::Operations();
+  Probe p;
+  EXPECT_EQ(ConstProcValue::Operations() - before, 5) << "the five constants are default-constructed";
+  Probe target;
+  davavi::BindArguments(p, call.Arguments(true, true));
+  before = ConstProcValue::Operations();
+  Probe copy(p);
+  Probe moved(std::move(copy));
+  target = p;
+  target = std::move(moved);
+  EXPECT_EQ(ConstProcValue::Operations(), before);
+  for (const Probe* q : {&p, &copy, &target}) {
+    EXPECT_DOUBLE_EQ(q->GetRealArg(0), 0.3);
+    EXPECT_EQ(q->GetIntegerArg(3), 3);
+  }
+  EXPECT_DOUBLE_EQ(Residual(target), -0.5);
+}
+
 TEST_F(Copies, ACopyOfARunObjectOwnsItsArraysAndRunsOnItsOwn) {
   for (bool sourceFirst : {true, false}) {
     auto* p = new Probe;

@@ -40,6 +40,13 @@ TEST(Driver, ReportsAFailedRoutineAndBadCommandLines) {
   EXPECT_EQ(Drive("--procedure INTERPOLATE --x abc --xs 0,1 --ys 0,1").exitCode, 2);
 }
 
+TEST(Driver, ANonFiniteDerivativeIsAFailedCall) {
+  const DriveResult r = Drive("--procedure INTERPOLATE --x 1 --xs 0,1e-300 --ys 0,1 --json");
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_EQ(r.out.find("\"status\":0"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+}
+
 #endif
 
 }  // namespace

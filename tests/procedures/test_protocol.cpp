@@ -1,5 +1,6 @@
 // Calls that break the argument protocol, and allocation failures at every site: nothing is written
 // out of bounds, nothing leaks, and the procedure answers failure instead of a wrong success.
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -79,6 +80,38 @@ std::vector<Breach> Breaches() {
          Twice(p, a);
        }},
       {"no filling pass", [](Probe& p, InterpCall& c) { davavi::ArgumentPass(p, c.Arguments()); }},
+      {"fewer elements than the size in the sizing pass only",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         auto sizing = a;
+         sizing[1].elements.resize(1);
+         davavi::ArgumentPass(p, sizing);
+         davavi::ArgumentPass(p, a);
+       }},
+      {"fewer elements than the size in both passes",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a[1].elements.resize(1);
+         Twice(p, a);
+       }},
+      {"more elements than the size in both passes",
+       [](Probe& p, InterpCall& c) {
+         auto a = c.Arguments();
+         a[2].elements.push_back(&c.x);
+         Twice(p, a);
+       }},
+      {"an element before the first position",
+       [](Probe& p, InterpCall& c) {
+         for (int pass = 0; pass < 2; ++pass) {
+           p.Element(c.x);
+           davavi::ArgumentPass(p, c.Arguments());
+         }
+       }},
+      {"a variable where the sizing pass had a constant",
+       [](Probe& p, InterpCall& c) {
+         davavi::ArgumentPass(p, c.Arguments(true, false));
+         davavi::ArgumentPass(p, c.Arguments(false, true));
+       }},
   };
 }
 
@@ -90,6 +123,8 @@ TEST_F(Protocol, EveryBreachIsContainedAndAnsweredWithFailure) {
     ZQ_ModelTypeEx2 model;
     Probe p;
     b.bind(p, call);
+    int count = 0;
+    const int announced = p.NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, count);
     double values[64];
     for (double& v : values) v = -99.0;
     int at = 0;
@@ -98,21 +133,112 @@ TEST_F(Protocol, EveryBreachIsContainedAndAnsweredWithFailure) {
     EXPECT_EQ(values[0], -99.0) << b.what;
     at = 0;
     EXPECT_LT(p.Jacobian(values, at), 0) << b.what;
-    EXPECT_LE(at, 64);
+    EXPECT_LE(at, announced) << b.what << ": the Jacobian writes no more than was announced";
+    for (int k = std::max(announced, 0); k < 64; ++k) EXPECT_EQ(values[k], -99.0) << b.what << " " << k;
     EXPECT_LT(p.Precall(true), 0) << b.what;
     EXPECT_EQ(p.RoutineRuns(), 0) << b.what;
     __int64 pattern[64];
     __int64* first = pattern;
     __int64* second = nullptr;
     davavi_test::SetPatternBuffer(pattern, pattern + 64);
-    int count = 0;
-    p.NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, count);
     count = 0;
     p.CreateEquationsAndSetGroup(1, 0, first, second, count, &model, "", 0);
     EXPECT_LE(count, 1) << b.what;
     EXPECT_LT(p.Residuals(values, at), 0) << b.what;
   }
 }
+
+// The filling pass, or the time since, gives the inputs other solver statuses than the sizing pass
+// counted: the equations and the Jacobian row keep to what the host was told, and the call fails.
+struct StatusChange {
+  const char* name;
+  bool sizingFixed, fillingFixed;  // the xs of the objects bound in each pass are fixed
+  bool fixAfterBinding;            // the first xs of the bound objects is fixed after both passes
+  bool breachAtBinding;            // the binding itself differs from what the sizing pass announced
+};
+
+void PrintTo(const StatusChange& c, std::ostream* os) { *os << c.name; }
+
+class SolverStatus : public ProcTest, public ::testing::WithParamInterface<StatusChange> {
+ protected:
+  InterpCall sizing{0.3, {0, 1, 2}, {0, 10, 30}, 3, 2.5};
+  InterpCall filling{0.3, {0, 1, 2}, {0, 10, 30}, 3, 2.5};
+
+  void SetUp() override {
+    ProcTest::SetUp();
+    const StatusChange& c = GetParam();
+    if (c.sizingFixed)
+      for (auto& e : sizing.xs) e->UserSet(e->Real());
+    if (c.fillingFixed)
+      for (auto& e : filling.xs) e->UserSet(e->Real());
+  }
+  // Binds the call and answers the non-zeros it announces.
+  int Bind(Probe& p, ZQ_ModelTypeEx2& model) {
+    davavi::ArgumentPass(p, sizing.Arguments(false, true));
+    davavi::ArgumentPass(p, filling.Arguments(false, true));
+    p.FillingPassDone();
+    if (GetParam().fixAfterBinding) filling.xs[0]->UserSet(0.0);
+    int equations = 0;
+    return p.NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, equations);
+  }
+};
+
+TEST_P(SolverStatus, TheJacobianKeepsToTheAnnouncedRowAndFails) {
+  ZQ_ModelTypeEx2 model;
+  Probe p;
+  const int announced = Bind(p, model);
+  ASSERT_GT(announced, 0);
+  std::vector<double> row(static_cast<std::size_t>(announced), -99.0);  // the host's room, exactly
+  int at = 0;
+  EXPECT_LT(p.Jacobian(row.data(), at), 0);
+  EXPECT_EQ(at, announced);
+  EXPECT_EQ(row[0], 1.0);
+  double r = -99.0;
+  at = 0;
+  EXPECT_LT(p.Residuals(&r, at), 0) << "the breach stands for every later call";
+  EXPECT_EQ(r, -99.0);
+}
+
+TEST_P(SolverStatus, TheFillingPassIsComparedWithTheSizingPass) {
+  ZQ_ModelTypeEx2 model;
+  Probe p;
+  Bind(p, model);
+  double r = -99.0;
+  int at = 0;
+  if (GetParam().breachAtBinding) {
+    EXPECT_LT(p.Residuals(&r, at), 0);
+    EXPECT_EQ(r, -99.0);
+  } else {
+    EXPECT_EQ(p.Residuals(&r, at), 0) << "a residual does not depend on which inputs are solved for";
+    EXPECT_DOUBLE_EQ(r, -0.5);
+  }
+}
+
+TEST_P(SolverStatus, TheEquationsAddNoTermBeyondThePattern) {
+  ZQ_ModelTypeEx2 model;
+  Probe p;
+  const int announced = Bind(p, model);
+  std::vector<__int64> pattern(static_cast<std::size_t>(announced));
+  davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+  __int64* first = pattern.data();
+  __int64* second = nullptr;
+  const long overflows = davavi_test::PatternOverflows();
+  int count = 0;
+  p.CreateEquationsAndSetGroup(1, 0, first, second, count, &model, "", 0);
+  EXPECT_EQ(davavi_test::PatternOverflows(), overflows);
+  EXPECT_LE(first - pattern.data(), announced);
+  EXPECT_TRUE(model.Record().procedureCalls.empty());
+  double r = -99.0;
+  int at = 0;
+  EXPECT_LT(p.Residuals(&r, at), 0);
+  EXPECT_EQ(r, -99.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SolverStatus,
+                         ::testing::Values(StatusChange{"MoreSolverInputsInTheFillingPass", true, false, false, true},
+                                           StatusChange{"FewerSolverInputsInTheFillingPass", false, true, false, true},
+                                           StatusChange{"AnInputFixedAfterBinding", false, false, true, false}),
+                         [](const ::testing::TestParamInfo<StatusChange>& info) { return info.param.name; });
 
 TEST_F(Protocol, AProcedureWithoutHostStorageFailsInsteadOfWriting) {
   InterpCall call(0.3, {0, 1, 2}, {0, 10, 30}, 3, 2.5);
