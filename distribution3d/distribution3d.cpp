@@ -40,6 +40,16 @@ ZQ_IntSetValue ClosedNodes(ZQ_DOMAIN& dom) {
   return closed;
 }
 
+// [first : last] as a host range, or false when last lies beyond int: such a key is never
+// formed. The host reads a last bound of INT_MIN as "first alone", so an empty range is asked
+// for with a last bound below first instead.
+bool RangeOf(int first, std::int64_t last, ZQ_IntSetValue& out) {
+  if (last < INT_MIN || last > INT_MAX) return false;
+  if (last == INT_MIN && first > INT_MIN) last = static_cast<std::int64_t>(first) - 1;
+  out = ZQ_IntSetValue(first, static_cast<int>(last));
+  return true;
+}
+
 // +1 when one of the names is in INTEGRALS (tested in order, stopping at the first), else -1.
 template <class... Names>
 int Requested(ZQ_STRINGSET& integrals, Names... names) {
@@ -58,16 +68,16 @@ class Statements {
     ZQ_Value value(set, b_, a_, ++k_);
     d_.InitialiseInternalIndexSet(target, &value, pass_);
   }
-  // [first : factor * end]: the product in 64 bits; a bound beyond int is never formed, the
-  // statement is left out and the program reports it.
+  // [first : factor * end], the product in 64 bits; a statement whose bound lies beyond int is
+  // left out and the program reports it.
   void Range(ZQ_INTEGERSET& target, int first, int factor, int end) {
-    const std::int64_t last = static_cast<std::int64_t>(factor) * end;
-    if (last < INT_MIN || last > INT_MAX) {
+    ZQ_IntSetValue range(0, -1);
+    if (RangeOf(first, static_cast<std::int64_t>(factor) * end, range)) {
+      Make(target, range);
+    } else {
       ++k_;
       complete_ = false;
-      return;
     }
-    Make(target, ZQ_IntSetValue(first, static_cast<int>(last)));
   }
   // Three statements for an array's keys: x over [0 : factor * EX], y over [0 : EY], z over
   // [0 : EZ]; the factor switches the array on (1) or off (0, or -1 for the integrals).
@@ -197,16 +207,19 @@ bool ZQ_DISTRIBUTION3D::IndexSetStatements(int a, int b, int pass) {
   st.Box(ZQ_DDZ_SET1, ZQ_DDZ_SET2, ZQ_DDZ_SET3, axes, on(HIGHESTORDERZDERIVATIVEUSED.v() > 0));
   {  // 13: [1 : u EX] ∩ INTERIOR of x, the interior read first
     ZQ_IntSetValue interior(axes.x->INTERIOR.v());
-    ZQ_IntSetValue range(1, on(HIGHESTORDERXDERIVATIVEUSED.v() > 1) * axes.x->ENDNODE.v());
+    ZQ_IntSetValue range(0, -1);
+    RangeOf(1, on(HIGHESTORDERXDERIVATIVEUSED.v() > 1) * axes.x->ENDNODE.v(), range);
     range *= interior;
     st.Make(ZQ_D2DX2_SET1, static_cast<const SUValue&>(range));
   }
   st.Make(ZQ_D2DX2_SET2, static_cast<const SUValue&>(ClosedNodes(*axes.y)));
   st.Make(ZQ_D2DX2_SET3, static_cast<const SUValue&>(ClosedNodes(*axes.z)));
-  // 16 and 18: [0 : u EX] ∩ closed x, the closed set built first.
+  // 16 and 18: [0 : u EX] ∩ closed x, the closed set built first. (u EX with u 0 or 1 always
+  // fits int, here and in 13.)
   auto closedX = [&](int used) {
     ZQ_IntSetValue closed = ClosedNodes(*axes.x);
-    ZQ_IntSetValue range(0, used * axes.x->ENDNODE.v());
+    ZQ_IntSetValue range(0, -1);
+    RangeOf(0, used * axes.x->ENDNODE.v(), range);
     range *= closed;
     return range;
   };
