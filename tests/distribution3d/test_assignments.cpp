@@ -88,6 +88,8 @@ const SwitchCase kSwitchCases[] = {
      {kAllX, kAllX, kAllX, "", "0", "0", kAllX, kAllX, kAllX, kAllX, kAllX, kAllX, kAllX}},
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
 class SwitchSets : public Assignments3, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SwitchSets, XKeysFollowOrdersAndIntegrals) {
@@ -172,6 +174,8 @@ struct SequenceCase {
   const char* name;
   long baseStatus;
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 class Sequence : public Assignments3, public ::testing::WithParamInterface<SequenceCase> {};
 
