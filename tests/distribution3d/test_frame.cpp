@@ -281,8 +281,13 @@ TEST_F(Frame3, AssignmentCopiesMembersAndBookkeeping) {
     b->USERNOTES.UserSet("notes");
     b->INTEGRALS.UserSet(ZQ_StrSetValue("idy\"idxdz\""));
     b->ZQ_IDXDYDZ_SET3.SetCurrentValue(ZQ_IntSetValue(2, 5));
+    // Assignment takes nothing from the host allocator, so it cannot stop part way for memory.
+    const long calls = davavi_test::AllocationCalls();
+    davavi_test::FailAllAllocations(true);
     if (move) *a = std::move(*b);
     else *a = *b;
+    davavi_test::FailAllAllocations(false);
+    EXPECT_EQ(davavi_test::AllocationCalls(), calls);
     EXPECT_EQ(a->FirstGroup, 7);
     EXPECT_EQ(a->LocalEquationCount, 11);
     EXPECT_EQ(a->LocalNonZeroCount, 13);
