@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dist3d_support.h"
+#include "support/registration_rows.h"
 
 namespace {
 
@@ -18,16 +19,8 @@ class Frame3 : public HostTest {};
 
 constexpr const char* kId = "Model DISTRIBUTION3D\tV11";
 
-struct Row {
-  const char* name;
-  Form form;
-  const char* description;
-  const char* units;
-  int direction;
-};
-
 // Every registration in order; a row without description registers none.
-const Row kRows[] = {
+const RegistrationRow kRows[] = {
     {"XDOMAIN", Form::External, nullptr, nullptr, 0},
     {"YDOMAIN", Form::External, nullptr, nullptr, 0},
     {"ZDOMAIN", Form::External, nullptr, nullptr, 0},
@@ -119,26 +112,11 @@ TEST_P(Registration, AllSixtySevenInOrderWithTheirRegistrar) {
   auto* d = new ZQ_DISTRIBUTION3D(true, owner);
   ASSERT_NE(d, nullptr);
   const ZQ_Container* registrar = withOwner ? static_cast<ZQ_Container*>(owner) : d;
+  ExpectRegistrations(kRows, registrar);
   const auto& regs = davavi_test::Registrations();
-  ASSERT_EQ(regs.size(), kRegistrations);
-  for (std::size_t k = 0; k < kRegistrations; ++k) {
-    const Row& r = kRows[k];
-    SCOPED_TRACE(r.name);
-    EXPECT_EQ(regs[k].registrar, registrar);
-    EXPECT_EQ(regs[k].name, r.name);
-    EXPECT_EQ(regs[k].form, r.form);
-    EXPECT_EQ(regs[k].hasDescription, r.description != nullptr);
-    if (r.description) {
-      EXPECT_EQ(regs[k].description, r.description);
-    }
-    EXPECT_EQ(regs[k].hasUnits, r.units != nullptr);
-    if (r.units) {
-      EXPECT_EQ(regs[k].units, r.units);
-    }
-    EXPECT_EQ(regs[k].direction, r.direction);
-    EXPECT_FALSE(regs[k].flag);
-    if (const void* p = PropertyOf(*d, r.name)) {
-      EXPECT_EQ(regs[k].property, p);
+  for (std::size_t k = 0; k < regs.size() && k < kRegistrations; ++k) {
+    if (const void* p = PropertyOf(*d, kRows[k].name)) {
+      EXPECT_EQ(regs[k].property, p) << kRows[k].name;
     }
   }
   // Both control ports are told at once not to be exported on their own.
