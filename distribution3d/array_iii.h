@@ -3,12 +3,12 @@
 // access and the making of new elements.
 #pragma once
 
-#include <type_traits>
 #include <utility>
 
 #include "frame/alloc.h"
 #include "frame/api.h"
 #include "frame/array_bases.h"
+#include "frame/references.h"
 #include "host/davavi.h"
 
 template <class T, class E = T>
@@ -39,12 +39,7 @@ class ZQ_API ZQ_ARRAY_III : public ZQ_BASE_III {
   T& operator()(int i, int j, int k) { return *static_cast<T*>(Find(i, j, k)); }
   T* At(int i, int j, int k) { return static_cast<T*>(Find(i, j, k)); }
 
-  // Called by the host's array base only. The elements are host variables built with their
-  // construct flag; the allocation is their class's own noexcept one: null, and nothing
-  // constructed, when the host has no memory.
-  ZQ_Type* NewElement() override {
-    static_assert(requires { { E::operator new(std::size_t{}) } noexcept; },
-                  "array elements must live in host memory");
-    return new E(true);
-  }
+  // Called by the base only: a new element built with its construct flag, null and nothing built
+  // when the host has no memory.
+  ZQ_Type* NewElement() override { return zq::NewDefaultObject<E>(); }
 };

@@ -63,21 +63,18 @@ class Statements {
   Statements(ZQ_DISTRIBUTION3D& d, int a, int b, int pass)
       : d_(d), a_(static_cast<unsigned>(a)), b_(static_cast<unsigned>(b)), pass_(pass) {}
 
+  // Once a statement could not be made the program ends there: nothing after it is made.
   template <class SetValue>
   void Make(ZQ_INTEGERSET& target, const SetValue& set) {
+    if (!complete_) return;
     ZQ_Value value(set, b_, a_, ++k_);
     d_.InitialiseInternalIndexSet(target, &value, pass_);
   }
-  // [first : factor * end], the product in 64 bits; a statement whose bound lies beyond int is
-  // left out and the program reports it.
+  // [first : factor * end], the product in 64 bits; a bound beyond int ends the program.
   void Range(ZQ_INTEGERSET& target, int first, int factor, int end) {
     ZQ_IntSetValue range(0, -1);
-    if (RangeOf(first, static_cast<std::int64_t>(factor) * end, range)) {
-      Make(target, range);
-    } else {
-      ++k_;
-      complete_ = false;
-    }
+    if (RangeOf(first, static_cast<std::int64_t>(factor) * end, range)) Make(target, range);
+    else complete_ = false;
   }
   // Three statements for an array's keys: x over [0 : factor * EX], y over [0 : EY], z over
   // [0 : EZ]; the factor switches the array on (1) or off (0, or -1 for the integrals).
@@ -194,7 +191,8 @@ void ZQ_DISTRIBUTION3D::AssignMembers(const ZQ_DISTRIBUTION3D& other, bool move)
 }
 
 // Statements 1 to 40: every index set, from the three domains' numbering as it stands now, the
-// derivative orders in use and the integrals requested. Every switch sits on the x key.
+// derivative orders in use and the integrals requested. Every switch sits on the x key. A bound
+// beyond int ends the program there.
 bool ZQ_DISTRIBUTION3D::IndexSetStatements(int a, int b, int pass) {
   const Axes axes = LinkedAxes(*this);
   if (!axes) return true;

@@ -259,8 +259,9 @@ TEST_F(Assignments3, FirstPassSeesTheEarlierValues) {
   EXPECT_EQ(members(47 + 12), "1 3");
 }
 
-// -ENDNODE for an integral that is off: with ENDNODE at INT_MIN the bound is beyond int. Such a
-// statement is left out and the program reports a negative status instead of the base's.
+// -ENDNODE for an integral that is off: with ENDNODE at INT_MIN the bound is beyond int. The
+// program ends at that statement (20, the first such) and reports a negative status instead of
+// the base's; with the integrals on, every bound fits.
 TEST_F(Assignments3, EndNodeWhoseNegationLeavesInt) {
   struct Case {
     const char* name;
@@ -270,8 +271,8 @@ TEST_F(Assignments3, EndNodeWhoseNegationLeavesInt) {
     std::size_t made;
   };
   const Case cases[] = {
-      {"IntegralsOffReportNegative", 0, nullptr, -1, 87 - 2 * 7},
-      {"NegativeBaseStaysAsItIs", -5, nullptr, -5, 87 - 2 * 7},
+      {"IntegralsOffEndTheProgram", 0, nullptr, -1, 19},
+      {"NegativeBaseStaysAsItIs", -5, nullptr, -5, 19},
       {"IntegralsOnFitInt", 4, "idx\"idy\"idz\"idxdy\"idxdz\"idydz\"idxdydz\"", 4, 87},
   };
   for (const Case& c : cases) {
@@ -279,16 +280,15 @@ TEST_F(Assignments3, EndNodeWhoseNegationLeavesInt) {
     Grid g({INT_MIN, "", 2}, YAxis(2), ZAxis(2));
     ZQ_DISTRIBUTION3D& d = g.Dist();
     if (c.integrals) d.INTEGRALS.UserSet(ZQ_StrSetValue(c.integrals));
+    // Fixed, so that the first pass already has every derivative on.
+    d.HIGHESTORDERXDERIVATIVEUSED.UserSetInt(2);
+    d.HIGHESTORDERYDERIVATIVEUSED.UserSetInt(2);
     davavi_test::Reset();
     davavi_test::SetBaseAssignmentStatus(c.base);
     EXPECT_EQ(d.ExecuteAssignments(1, 1), c.want);
     const auto& log = davavi_test::Assignments();
-    EXPECT_EQ(log.size(), c.made);
-    for (const auto& r : log) {
-      if (c.made < 87 && r.indexSet && r.k >= 20) {
-        EXPECT_NE((r.k - 20) % 3, 0) << "statement " << r.k << " formed a bound beyond int";
-      }
-    }
+    ASSERT_EQ(log.size(), c.made);
+    for (std::size_t n = 0; n < c.made && n < 19; ++n) EXPECT_EQ(log[n].k, static_cast<int>(n) + 1);
     // [0 : INT_MIN] is empty, although the host reads INT_MIN as a last bound as "first alone".
     EXPECT_EQ(Members(d.ZQ_VALUE_SET1), "");
     EXPECT_EQ(Members(d.ZQ_DDX_SET1), "");
