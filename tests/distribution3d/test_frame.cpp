@@ -93,14 +93,25 @@ const RegistrationRow kRows[] = {
 constexpr std::size_t kRegistrations = sizeof(kRows) / sizeof(kRows[0]);
 static_assert(kRegistrations == 67);
 
-// The property each row registers, for the rows whose object the test can name.
-const void* PropertyOf(ZQ_DISTRIBUTION3D& d, const std::string& name) {
-  if (name == "VALUE") return &d.VALUE;
-  if (name == "INPUTSIGNAL") return &d.INPUTSIGNAL;
-  if (name == "D2DY2") return &d.D2DY2;
-  if (name == "ZQ_D2DZ2_SET2") return &d.ZQ_D2DZ2_SET2;
-  if (name == "IDXDYDZ") return &d.IDXDYDZ;
-  return nullptr;
+// The member registered under each row's name.
+std::vector<const void*> MembersOf(const ZQ_DISTRIBUTION3D& d) {
+  return {&d.XDOMAIN, &d.YDOMAIN, &d.ZDOMAIN, &d.ZQ_VALUE_SET1, &d.ZQ_VALUE_SET2, &d.ZQ_VALUE_SET3, &d.VALUE,
+          &d.USERNOTES, &d.INPUTSIGNAL, &d.OUTPUTSIGNAL, &d.HIGHESTORDERXDERIVATIVE, &d.HIGHESTORDERYDERIVATIVE,
+          &d.HIGHESTORDERZDERIVATIVE, &d.HIGHESTORDERXDERIVATIVEUSED, &d.HIGHESTORDERYDERIVATIVEUSED,
+          &d.HIGHESTORDERZDERIVATIVEUSED, &d.INTEGRALS,
+          &d.ZQ_DDX_SET1, &d.ZQ_DDX_SET2, &d.ZQ_DDX_SET3, &d.DDX,
+          &d.ZQ_DDY_SET1, &d.ZQ_DDY_SET2, &d.ZQ_DDY_SET3, &d.DDY,
+          &d.ZQ_DDZ_SET1, &d.ZQ_DDZ_SET2, &d.ZQ_DDZ_SET3, &d.DDZ,
+          &d.ZQ_D2DX2_SET1, &d.ZQ_D2DX2_SET2, &d.ZQ_D2DX2_SET3, &d.D2DX2,
+          &d.ZQ_D2DY2_SET1, &d.ZQ_D2DY2_SET3, &d.D2DY2,
+          &d.ZQ_D2DZ2_SET1, &d.ZQ_D2DZ2_SET2, &d.D2DZ2,
+          &d.ZQ_IDX_SET1, &d.ZQ_IDX_SET2, &d.ZQ_IDX_SET3, &d.IDX,
+          &d.ZQ_IDY_SET1, &d.ZQ_IDY_SET2, &d.ZQ_IDY_SET3, &d.IDY,
+          &d.ZQ_IDZ_SET1, &d.ZQ_IDZ_SET2, &d.ZQ_IDZ_SET3, &d.IDZ,
+          &d.ZQ_IDXDY_SET1, &d.ZQ_IDXDY_SET2, &d.ZQ_IDXDY_SET3, &d.IDXDY,
+          &d.ZQ_IDXDZ_SET1, &d.ZQ_IDXDZ_SET2, &d.ZQ_IDXDZ_SET3, &d.IDXDZ,
+          &d.ZQ_IDYDZ_SET1, &d.ZQ_IDYDZ_SET2, &d.ZQ_IDYDZ_SET3, &d.IDYDZ,
+          &d.ZQ_IDXDYDZ_SET1, &d.ZQ_IDXDYDZ_SET2, &d.ZQ_IDXDYDZ_SET3, &d.IDXDYDZ};
 }
 
 class Registration : public Frame3, public ::testing::WithParamInterface<bool> {};
@@ -112,13 +123,7 @@ TEST_P(Registration, AllSixtySevenInOrderWithTheirRegistrar) {
   auto* d = new ZQ_DISTRIBUTION3D(true, owner);
   ASSERT_NE(d, nullptr);
   const ZQ_Container* registrar = withOwner ? static_cast<ZQ_Container*>(owner) : d;
-  ExpectRegistrations(kRows, registrar);
-  const auto& regs = davavi_test::Registrations();
-  for (std::size_t k = 0; k < regs.size() && k < kRegistrations; ++k) {
-    if (const void* p = PropertyOf(*d, kRows[k].name)) {
-      EXPECT_EQ(regs[k].property, p) << kRows[k].name;
-    }
-  }
+  ExpectRegistrations(kRows, registrar, MembersOf(*d));
   // Both control ports are told at once not to be exported on their own.
   std::vector<const void*> unset;
   for (const auto& c : davavi_test::PortCalls())

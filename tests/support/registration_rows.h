@@ -17,15 +17,20 @@ struct RegistrationRow {
 };
 
 // The log holds exactly these registrations, in this order, each by this registrar and with
-// false as its last argument.
-inline void ExpectRegistrations(std::span<const RegistrationRow> rows, const ZQ_Container* registrar) {
+// false as its last argument; when properties are given, row k registers properties[k].
+inline void ExpectRegistrations(std::span<const RegistrationRow> rows, const ZQ_Container* registrar,
+                                std::span<const void* const> properties = {}) {
   const auto& regs = davavi_test::Registrations();
   ASSERT_EQ(regs.size(), rows.size());
+  ASSERT_TRUE(properties.empty() || properties.size() == rows.size());
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const RegistrationRow& r = rows[k];
     SCOPED_TRACE(r.name);
     EXPECT_EQ(regs[k].registrar, registrar);
     EXPECT_EQ(regs[k].name, r.name);
+    if (!properties.empty()) {
+      EXPECT_EQ(regs[k].property, properties[k]);
+    }
     EXPECT_EQ(regs[k].form, r.form);
     EXPECT_EQ(regs[k].hasDescription, r.description != nullptr);
     if (r.description) {
