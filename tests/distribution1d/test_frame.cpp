@@ -5,6 +5,7 @@
 
 #include "dist1d_support.h"
 #include "frame/isinset.h"
+#include "support/registration_rows.h"
 
 namespace {
 
@@ -15,23 +16,9 @@ class Frame : public HostTest {};
 
 ZQ_DISTRIBUTION1D* NewDistribution() { return static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory()); }
 
-std::vector<davavi_test::Registration> RegistrationsBy(const ZQ_Container* registrar) {
-  std::vector<davavi_test::Registration> out;
-  for (const auto& r : davavi_test::Registrations())
-    if (r.registrar == registrar) out.push_back(r);
-  return out;
-}
-
 TEST_F(Frame, RegistersFifteenPropertiesInOrder) {
   using davavi_test::Form;
-  struct Row {
-    const char* name;
-    Form form;
-    const char* description;
-    const char* units;
-    int direction;
-  };
-  const Row rows[] = {
+  const RegistrationRow rows[] = {
       {"XDOMAIN", Form::External, nullptr, nullptr, 0},
       {"ZQ_VALUE_SET1", Form::Plain, nullptr, nullptr, 0},
       {"VALUE", Form::Virtual, "Variable value at a node point", nullptr, 0},
@@ -55,24 +42,9 @@ TEST_F(Frame, RegistersFifteenPropertiesInOrder) {
     auto* d = new ZQ_DISTRIBUTION1D(true, owner);
     ASSERT_NE(d, nullptr);
     const ZQ_Container* registrar = withOwner ? static_cast<ZQ_Container*>(owner) : d;
-    auto regs = RegistrationsBy(registrar);
-    EXPECT_EQ(regs.size(), davavi_test::Registrations().size()) << "every registration names one registrar";
+    ExpectRegistrations(rows, registrar);
+    const auto& regs = davavi_test::Registrations();
     ASSERT_EQ(regs.size(), 15u);
-    for (std::size_t k = 0; k < 15; ++k) {
-      const Row& r = rows[k];
-      EXPECT_EQ(regs[k].name, r.name);
-      EXPECT_EQ(regs[k].form, r.form) << r.name;
-      EXPECT_EQ(regs[k].hasDescription, r.description != nullptr) << r.name;
-      if (r.description) {
-        EXPECT_EQ(regs[k].description, r.description);
-      }
-      EXPECT_EQ(regs[k].hasUnits, r.units != nullptr) << r.name;
-      if (r.units) {
-        EXPECT_EQ(regs[k].units, r.units);
-      }
-      EXPECT_EQ(regs[k].direction, r.direction) << r.name;
-      EXPECT_FALSE(regs[k].flag);
-    }
     EXPECT_EQ(regs[4].property, static_cast<const void*>(&d->INPUTSIGNAL));
     EXPECT_EQ(regs[14].property, static_cast<const void*>(&d->IDX));
     // Both control ports are told not to be exported on their own, right away.

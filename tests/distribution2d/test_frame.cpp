@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dist2d_support.h"
+#include "support/registration_rows.h"
 
 namespace {
 
@@ -19,16 +20,8 @@ using davavi_test::Form;
 
 ZQ_DISTRIBUTION2D* NewDistribution() { return static_cast<ZQ_DISTRIBUTION2D*>(DISTRIBUTION2DFactory()); }
 
-struct Row {
-  const char* name;
-  Form form;
-  const char* description;
-  const char* units;
-  int direction;
-};
-
 // The 33 registrations, in their order: each array's index sets just before the array.
-const Row kRows[] = {
+const RegistrationRow kRows[] = {
     {"XDOMAIN", Form::External, nullptr, nullptr, 0},
     {"YDOMAIN", Form::External, nullptr, nullptr, 0},
     {"ZQ_VALUE_SET1", Form::Plain, nullptr, nullptr, 0},
@@ -87,27 +80,7 @@ TEST_P(Registration2D, ThirtyThreePropertiesInOrder) {
   auto* d = new ZQ_DISTRIBUTION2D(true, owner);
   ASSERT_NE(d, nullptr);
   const ZQ_Container* registrar = withOwner ? static_cast<ZQ_Container*>(owner) : d;
-  const auto& regs = davavi_test::Registrations();
-  ASSERT_EQ(regs.size(), std::size(kRows));
-  const std::vector<const void*> members = Members(*d);
-  for (std::size_t k = 0; k < regs.size(); ++k) {
-    const Row& r = kRows[k];
-    SCOPED_TRACE(r.name);
-    EXPECT_EQ(regs[k].registrar, registrar);
-    EXPECT_EQ(regs[k].name, r.name);
-    EXPECT_EQ(regs[k].property, members[k]);
-    EXPECT_EQ(regs[k].form, r.form);
-    EXPECT_EQ(regs[k].hasDescription, r.description != nullptr);
-    if (r.description) {
-      EXPECT_EQ(regs[k].description, r.description);
-    }
-    EXPECT_EQ(regs[k].hasUnits, r.units != nullptr);
-    if (r.units) {
-      EXPECT_EQ(regs[k].units, r.units);
-    }
-    EXPECT_EQ(regs[k].direction, r.direction);
-    EXPECT_FALSE(regs[k].flag);
-  }
+  ExpectRegistrations(kRows, registrar, Members(*d));
   std::vector<const void*> told;
   for (const auto& c : davavi_test::PortCalls()) {
     EXPECT_EQ(c.call, "UnsetIsToBeExported");
