@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -46,11 +47,23 @@ bool ReadCount(const char* text, const char* suffixes, unsigned long long& out) 
 
 // Runs when the host library is loaded, before any allocation of the program that loads it.
 struct EnvironmentControls {
+  ~EnvironmentControls() {
+    // A failure position the run never reached is worth saying: the run did not fail there.
+    if (position_ && g_failAt.load() > 0) {
+      char line[160];
+      std::snprintf(line, sizeof line, "davavi: %s=%lld was not reached (%ld host allocations)\n",
+                    davavi_test::kFailAllocationVariable, position_, g_calls.load());
+      std::fputs(line, stderr);
+    }
+  }
+  long long position_ = 0;
   EnvironmentControls() {
     unsigned long long v = 0;
     if (const char* text = std::getenv(davavi_test::kFailAllocationVariable)) {
-      if (ReadCount(text, "", v) && v <= static_cast<unsigned long long>(LONG_MAX))
+      if (ReadCount(text, "", v) && v <= static_cast<unsigned long long>(LONG_MAX)) {
         g_failAt.store(static_cast<long>(v));
+        position_ = static_cast<long long>(v);
+      }
       else
         g_environmentProblem = std::string(davavi_test::kFailAllocationVariable) +
                                " needs a whole number of at least 1, not '" + text + "'";
@@ -63,7 +76,7 @@ struct EnvironmentControls {
                                " needs a byte count of at least 1 (suffix K, M or G allowed), not '" + text + "'";
     }
   }
-} const g_environment;
+} g_environment;
 
 }  // namespace
 

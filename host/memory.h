@@ -25,7 +25,8 @@ DAVAVI_API std::size_t LastAllocationSize() noexcept;
 DAVAVI_API void SetMemoryBudget(std::size_t bytes) noexcept;
 
 // The same controls from the environment, read when the host is loaded:
-//   DAVAVI_FAIL_ALLOCATION=N   the N-th MyAllocate of the process fails (N >= 1)
+//   DAVAVI_FAIL_ALLOCATION=N   the N-th MyAllocate of the process fails (N >= 1); a process
+//                              that ends before it says so on stderr
 //   DAVAVI_MEMORY_BUDGET=SIZE  the budget above, in bytes or with a K, M or G suffix (1024-based)
 inline constexpr const char* kFailAllocationVariable = "DAVAVI_FAIL_ALLOCATION";
 inline constexpr const char* kMemoryBudgetVariable = "DAVAVI_MEMORY_BUDGET";
