@@ -11,6 +11,9 @@ struct Refusal {
   const char* arguments;
   const char* message;  // part of what stderr says
 };
+// Listed by name, so that test names stay the same from build to build.
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 
 class RefusedCommandLine : public ::testing::TestWithParam<Refusal> {};
 
@@ -78,6 +81,9 @@ struct Acceptance {
   const char* arguments;
   const char* shows;  // part of the report that shows the option acted
 };
+// Listed by name, so that test names stay the same from build to build.
+void PrintTo(const Acceptance& c, std::ostream* os) { *os << c.name; }
+
 
 class AcceptedCommandLine : public ::testing::TestWithParam<Acceptance> {};
 

@@ -13,6 +13,9 @@ struct SweepCase {
   // A behaviour of another part of the system the sweep waits for; empty when none.
   const char* waitsFor;
 };
+// Listed by name, so that test names stay the same from build to build.
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+
 
 class AllocationSweep : public ::testing::TestWithParam<SweepCase> {};
 

@@ -14,6 +14,9 @@ struct RangeCase {
   const char* name;
   int first, last;
 };
+// Listed by name, so that test names stay the same from build to build.
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
 
 class SetRanges : public HostTest, public ::testing::WithParamInterface<RangeCase> {};
 
