@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/api.h"
+#include "host/infix.h"
 #include "host/matrix.h"
 #include "host/memory.h"
 #include "host/model.h"

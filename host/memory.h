@@ -15,8 +15,22 @@ DAVAVI_API void FailAllocationAt(long n) noexcept;
 DAVAVI_API void FailAllAllocations(bool on) noexcept;
 // Blocks handed out by MyAllocate and not yet returned.
 DAVAVI_API long LiveBlocks() noexcept;
+// Bytes held in those blocks (as the system allocator counts them).
+DAVAVI_API std::size_t LiveBytes() noexcept;
 // MyAllocate calls so far (failed ones included).
 DAVAVI_API long AllocationCalls() noexcept;
 // The byte count of the last MyAllocate call.
 DAVAVI_API std::size_t LastAllocationSize() noexcept;
+// A request that would raise LiveBytes above `bytes` yields null; 0 lifts the budget.
+DAVAVI_API void SetMemoryBudget(std::size_t bytes) noexcept;
+
+// The same controls from the environment, read when the host is loaded:
+//   DAVAVI_FAIL_ALLOCATION=N   the N-th MyAllocate of the process fails (N >= 1); a process
+//                              that ends before it says so on stderr
+//   DAVAVI_MEMORY_BUDGET=SIZE  the budget above, in bytes or with a K, M or G suffix (1024-based)
+inline constexpr const char* kFailAllocationVariable = "DAVAVI_FAIL_ALLOCATION";
+inline constexpr const char* kMemoryBudgetVariable = "DAVAVI_MEMORY_BUDGET";
+// Why a value in those variables was not taken (null when both were fine or absent); a host
+// that cannot honour them must not run as if they were absent.
+DAVAVI_API const char* EnvironmentProblem() noexcept;
 }  // namespace davavi_test

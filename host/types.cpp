@@ -154,6 +154,52 @@ void ZQ_VarParamProp::UserSet(const char* v) {
   UserSet(x);
 }
 
+namespace {
+
+std::string Text(const SUValue& v) { return v.Type() == ZQ_TypeString ? v.StrValue() : v.ToString(); }
+
+// Why a host refuses `v` for `p`, or "".
+std::string Refusal(const ZQ_VarParamProp& p, const SUValue& v) {
+  auto bound = [&](ZQ_Value* lower, ZQ_Value* upper, double x) -> std::string {
+    if (!(x == x)) return "not a number";
+    if (lower && x < lower->Value().RealValue()) return "below the lower bound " + Text(lower->Value());
+    if (upper && x > upper->Value().RealValue()) return "above the upper bound " + Text(upper->Value());
+    return "";
+  };
+  const bool number = v.Type() == ZQ_TypeInteger || v.Type() == ZQ_TypeReal;
+  if (auto* i = dynamic_cast<const ZQ_INTEGERPARAMETER*>(&p)) {
+    if (v.Type() != ZQ_TypeInteger) return "not a whole number";
+    return bound(i->ZQ_DefaultLOWER(), i->ZQ_DefaultUPPER(), v.IntValue());
+  }
+  if (auto* r = dynamic_cast<const ZQ_REALPARAMETER*>(&p)) {
+    if (!number) return "not a number";
+    return bound(r->ZQ_DefaultLOWER(), r->ZQ_DefaultUPPER(), v.RealValue());
+  }
+  if (auto* s = dynamic_cast<const ZQ_STRINGPARAMETER*>(&p)) {
+    const ZQ_Value* valid = s->ZQ_VALIDValue();
+    if (!valid || valid->Value().SetSize() == 0) return "";
+    const std::string text = Text(v);
+    if (valid->Value() >= text.c_str()) return "";
+    std::string list;
+    for (int k = 0, n = valid->Value().SetSize(); k < n; ++k)
+      list += std::string(k ? ", " : "") + valid->Value().String(k);
+    return "not one of " + list;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool ZQ_VarParamProp::UserEnter(const SUValue& v, std::string* why) {
+  const std::string reason = Refusal(*this, v);
+  if (!reason.empty()) {
+    if (why) *why = Text(v) + " is " + reason;
+    return false;
+  }
+  UserSet(v);
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 ZQ_Type::ZQ_Type() = default;

@@ -123,6 +123,10 @@ class DAVAVI_API ZQ_VarParamProp : public ZQ_Containable {
   void UserSet(double v);
   void UserSetInt(int v);
   void UserSet(const char* v);
+  // A value the user enters, taken as a host takes it: refused (false, nothing changed, the
+  // reason in `why`) when it lies outside the bounds or the valid list the parameter declares,
+  // or does not read as the parameter's kind; otherwise UserSet.
+  bool UserEnter(const SUValue& v, std::string* why = nullptr);
   bool IsUserFixed() const { return m_userFixed; }
   bool HasBeenAssigned() const { return m_assigned; }
 

@@ -21,6 +21,9 @@ int CompareNoCase(const char* a, const char* b) {
   }
 }
 
+// Positions are ints: a set holds at most INT_MAX members, and growth beyond that is refused.
+bool FitsInSet(long long members) { return members <= INT_MAX; }
+
 struct LessNoCase {
   bool operator()(const std::string& a, const char* b) const { return CompareNoCase(a.c_str(), b) < 0; }
 };
@@ -113,6 +116,7 @@ bool SUValue::SetContains(const char* v, int& pos) const {
 void SUValue::SetAddAtOffset(int v, int pos) {
   if (m_type != ZQ_TypeIntegerSet) ResetType(ZQ_TypeIntegerSet);
   int size = SetSize();
+  if (!FitsInSet(static_cast<long long>(size) + 1)) return;
   if (pos < 0) pos = 0;
   if (pos > size) pos = size;
   if (m_isRange) {
@@ -128,6 +132,7 @@ void SUValue::SetAddAtOffset(int v, int pos) {
 void SUValue::SetAddAtOffset(const char* v, int pos) {
   if (m_type != ZQ_TypeStringSet) ResetType(ZQ_TypeStringSet);
   int size = static_cast<int>(m_strs.size());
+  if (!FitsInSet(static_cast<long long>(size) + 1)) return;
   if (pos < 0) pos = 0;
   if (pos > size) pos = size;
   m_strs.insert(m_strs.begin() + pos, std::string(v ? v : ""));
@@ -161,10 +166,21 @@ SUValue& SUValue::operator+=(const SUValue& other) {
       // Overlapping or touching ranges unite into a range.
       long long lo = std::max<long long>(m_lo, other.m_lo), hi = std::min<long long>(m_hi, other.m_hi);
       if (lo <= hi + 1) {
+        if (!FitsInSet(static_cast<long long>(std::max(m_hi, other.m_hi)) - std::min(m_lo, other.m_lo) + 1))
+          return *this;
         m_lo = std::min(m_lo, other.m_lo);
         m_hi = std::max(m_hi, other.m_hi);
         return *this;
       }
+    }
+    if (!FitsInSet(static_cast<long long>(SetSize()) + n)) {
+      // Count the members the union would really hold before refusing it.
+      long long members = SetSize();
+      for (int i = 0; i < n; ++i) {
+        int pos;
+        if (!SetContains(other.Integer(i), pos)) ++members;
+      }
+      if (!FitsInSet(members)) return *this;
     }
     if (other.Integer(0) > Integer(SetSize() - 1)) {
       // Wholly above this set: append, so that uniting ascending pieces one by one stays linear.
@@ -297,7 +313,7 @@ std::string SUValue::ToString() const {
 ZQ_IntSetValue::ZQ_IntSetValue(int first, int last) {
   ResetType(ZQ_TypeIntegerSet);
   if (last == INT_MIN) last = first;
-  if (last >= first) {
+  if (last >= first && FitsInSet(static_cast<long long>(last) - first + 1)) {
     m_lo = first;
     m_hi = last;
   }

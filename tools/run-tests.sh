@@ -8,7 +8,7 @@ jobs="${ZQ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 need=()
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v g++ >/dev/null 2>&1 || need+=(g++)
-for pkg in libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev; do
+for pkg in libgtest-dev libbenchmark-dev libeigen3-dev libcli11-dev nlohmann-json3-dev; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -26,20 +26,22 @@ TEST(Dist1dDriver, JsonShape) {
   const Result r = Drive("--type DISTRIBUTION1D --integrals idx --order 2 --json");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string s = Squeeze(r.out);
-  // One object with the domain and the equations, nothing else.
-  EXPECT_EQ(s.rfind("{\"domain\":{\"nodes\":[0.0,0.125,0.25,0.375,0.5,0.625,0.75,0.875,1.0],"
-                    "\"sections\":[{\"BASE\":0,\"NODECOUNT\":8,\"NUMELEMENTS\":8,\"ELEMENTLENGTH\":0.125}]},"
-                    "\"equations\":[{\"name\":\"ZQ_Eqn1\",\"group\":1,\"index\":0,\"nonzeros\":[\"IDX(0)\"],"
-                    "\"stream\":[{\"op\":1},{\"var\":\"IDX(0)\"}]},"
-                    "{\"name\":\"ZQ_Eqn2\",\"group\":2,\"index\":1,"
-                    "\"nonzeros\":[\"DDX(0)\",\"XDOMAIN.SECTION(1).ELEMENTLENGTH\",\"VALUE(0)\",\"VALUE(1)\"],"
-                    "\"stream\":[{\"op\":19},{\"op\":21},{\"var\":\"DDX(0)\"},{\"var\":\"XDOMAIN.SECTION(1).ELEMENTLENGTH\"},"
-                    "{\"op\":20},{\"var\":\"VALUE(0)\"},{\"var\":\"VALUE(1)\"}]},",
-                    0),
-            0u)
-      << r.out;
+  // One object with the library, the domain and the equations, nothing else.
+  ASSERT_EQ(s.rfind("{\"library\":\"", 0), 0u) << r.out;
+  const std::size_t domain = s.find("\",\"domain\":");
+  ASSERT_NE(domain, std::string::npos) << r.out;
+  EXPECT_EQ(s.find("\","), domain) << "the library is the first member, the domain the second";
+  const std::string rest =
+      "\"domain\":{\"nodes\":[0.0,0.125,0.25,0.375,0.5,0.625,0.75,0.875,1.0],"
+      "\"sections\":[{\"BASE\":0,\"NODECOUNT\":8,\"NUMELEMENTS\":8,\"ELEMENTLENGTH\":0.125}]},"
+      "\"equations\":[{\"name\":\"ZQ_Eqn1\",\"group\":1,\"index\":0,\"nonzeros\":[\"IDX(0)\"],"
+      "\"stream\":[{\"op\":1},{\"var\":\"IDX(0)\"}]},"
+      "{\"name\":\"ZQ_Eqn2\",\"group\":2,\"index\":1,"
+      "\"nonzeros\":[\"DDX(0)\",\"XDOMAIN.SECTION(1).ELEMENTLENGTH\",\"VALUE(0)\",\"VALUE(1)\"],"
+      "\"stream\":[{\"op\":19},{\"op\":21},{\"var\":\"DDX(0)\"},{\"var\":\"XDOMAIN.SECTION(1).ELEMENTLENGTH\"},"
+      "{\"op\":20},{\"var\":\"VALUE(0)\"},{\"var\":\"VALUE(1)\"}]},";
+  EXPECT_EQ(s.compare(domain + 2, rest.size(), rest), 0) << r.out;
   EXPECT_EQ(s.back(), '}');
-  EXPECT_EQ(s.find("library"), std::string::npos);
   // An integer term of a second difference and a real term of an integral.
   EXPECT_NE(s.find("{\"name\":\"ZQ_Eqn4\",\"group\":2,\"index\":10,\"nonzeros\":[\"D2DX2(1)\","), std::string::npos);
   EXPECT_NE(s.find("{\"int\":2},{\"var\":\"VALUE(1)\"}"), std::string::npos);

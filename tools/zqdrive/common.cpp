@@ -1,118 +1,15 @@
-// Shared services of the driver: command line, loading the library, modes, host-side helpers.
+// Shared services of the driver: loading the library, modes, host-side helpers, the equation
+// report and the standard run of a type.
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
+#include <unordered_map>
 
 #include "zqdrive.h"
 
 namespace zqdrive {
-
-double ParseReal(const std::string& option, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-    throw UsageError{"--" + option + " needs a finite number, not '" + text + "'"};
-  return v;
-}
-
-// Command line ----------------------------------------------------------------------------------
-
-const std::vector<OptionSpec>& CommonOptions() {
-  static const std::vector<OptionSpec> options = {
-      {"type", true, "the type to create, by its creation function's name (GENERICMODEL, DOMAIN, ...)"},
-      {"procedure", true, "the procedure to run"},
-      {"library", true, "the model library to load (default: $ZQ_MODEL_LIBRARY, then beside the driver)"},
-      {"json", false, "print the report as JSON"},
-      {"set", true, "NAME=VALUE: a value the user set on a property of the created object (repeatable)"},
-      {"a", true, "the first argument of ExecuteAssignments (default 0)"},
-      {"b", true, "the second argument of ExecuteAssignments (default 0)"},
-      {"list", false, "list the creatable types the library offers and the driver's modes"},
-      {"help", false, "show this help"},
-  };
-  return options;
-}
-
-std::string Options::Get(const std::string& name, const std::string& fallback) const {
-  auto range = values.equal_range(name);
-  if (range.first == range.second) return fallback;
-  return std::prev(range.second)->second;
-}
-
-std::vector<std::string> Options::All(const std::string& name) const {
-  std::vector<std::string> out;
-  auto range = values.equal_range(name);
-  for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
-  return out;
-}
-
-long Options::GetInt(const std::string& name, long fallback) const {
-  if (!Has(name)) return fallback;
-  const std::string text = Get(name);
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
-    throw UsageError{"--" + name + " needs an integer, not '" + text + "'"};
-  return v;
-}
-
-std::string NormaliseTypeName(const std::string& name) {
-  std::string s;
-  for (char c : name) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (s.rfind("ZQ_", 0) == 0) s.erase(0, 3);
-  return s;
-}
-
-Options ParseOptions(int argc, char** argv, const std::vector<OptionSpec>& extra) {
-  Options o;
-  auto spec = [&](const std::string& name) -> const OptionSpec* {
-    for (const auto& s : CommonOptions())
-      if (s.name == name) return &s;
-    for (const auto& s : extra)
-      if (s.name == name) return &s;
-    return nullptr;
-  };
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0 || arg.size() == 2)
-      throw UsageError{"unexpected argument '" + arg + "' (options start with --; see --help)"};
-    std::string name = arg.substr(2), value;
-    bool hasValue = false;
-    if (auto eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.erase(eq);
-      hasValue = true;
-    }
-    const OptionSpec* s = spec(name);
-    if (!s) throw UsageError{"unknown option --" + name + " (see --help)"};
-    if (s->takesValue && !hasValue) {
-      if (i + 1 >= argc) throw UsageError{"--" + name + " needs a value"};
-      value = argv[++i];
-    } else if (!s->takesValue && hasValue) {
-      throw UsageError{"--" + name + " takes no value"};
-    }
-    o.values.emplace(name, value);
-  }
-  if (o.Has("type")) o.type = NormaliseTypeName(o.Get("type"));
-  if (o.Has("procedure")) o.procedure = NormaliseTypeName(o.Get("procedure"));
-  o.library = o.Get("library");
-  o.json = o.Has("json");
-  o.list = o.Has("list");
-  o.help = o.Has("help");
-  if (o.Has("type") && o.type.empty()) throw UsageError{"--type needs a type name"};
-  if (o.Has("procedure") && o.procedure.empty()) throw UsageError{"--procedure needs a procedure name"};
-  if (!o.type.empty() && !o.procedure.empty()) throw UsageError{"give either --type or --procedure, not both"};
-  return o;
-}
 
 // Library ---------------------------------------------------------------------------------------
 
@@ -141,33 +38,19 @@ ModelLibrary::Factory ModelLibrary::CreationFunction(const std::string& type) co
   return Function<Factory>(type + "Factory");
 }
 
-std::string LocateLibrary(const Options& options) {
-  namespace fs = std::filesystem;
-  if (!options.library.empty()) return options.library;
-  if (const char* env = std::getenv("ZQ_MODEL_LIBRARY"); env && *env) return env;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path dir = self.parent_path();
-    for (const fs::path& candidate : {dir / "libzqmodels.so", dir.parent_path() / "libzqmodels.so",
-                                      dir.parent_path() / "lib" / "libzqmodels.so",
-                                      dir.parent_path() / "lib64" / "libzqmodels.so"}) {
-      if (fs::exists(candidate, ec)) return candidate.string();
-    }
-  }
-#ifdef ZQDRIVE_BUILD_LIBRARY
-  return ZQDRIVE_BUILD_LIBRARY;
-#else
-  return "libzqmodels.so";
-#endif
-}
-
 const std::vector<std::string>& CreatableTypes() {
   static const std::vector<std::string> types = {
       "SECTIONDATAMODEL", "LENGTHDOMAIN",   "GENERICSTRUCTURE", "GENERICSTREAM", "GENERICMODEL",
       "GENERICCONTROLSIGNAL", "GENERICCONNECTION", "DOMAIN", "DISTRIBUTION3D", "DISTRIBUTION2D",
       "DISTRIBUTION1D", "CONTROLSIGNAL", "CONNECTION", "ANGLEDOMAIN"};
   return types;
+}
+
+std::string NormaliseTypeName(const std::string& name) {
+  std::string s;
+  for (char c : name) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (s.rfind("ZQ_", 0) == 0) s.erase(0, 3);
+  return s;
 }
 
 Instance Context::Create(const std::string& type) {
@@ -194,22 +77,18 @@ const Mode* FindMode(ModeKind kind, const std::string& key) {
   return nullptr;
 }
 
-ModeRegistrar::ModeRegistrar(ModeKind kind, std::string key, std::string description, Handler run,
-                             std::vector<OptionSpec> options) {
-  Modes().push_back({kind, NormaliseTypeName(key), std::move(description), std::move(run), std::move(options)});
+ModeRegistrar::ModeRegistrar(ModeKind kind, std::string key, std::string description,
+                             std::function<std::unique_ptr<ModeRun>()> make) {
+  Modes().push_back({kind, NormaliseTypeName(key), std::move(description), std::move(make)});
 }
 
 // Host-side helpers -----------------------------------------------------------------------------
-
-namespace {
 
 bool Within(const ZQ_Containable* object, const ZQ_Containable* root) {
   for (const ZQ_Containable* p = object; p; p = p->Parent())
     if (p == root) return true;
   return false;
 }
-
-}  // namespace
 
 const char* DirectionName(int direction) {
   switch (direction) {
@@ -227,14 +106,41 @@ std::string NameOf(const ZQ_Containable* property, const ZQ_Containable* root) {
   return path.empty() ? "(unnamed)" : path;
 }
 
-ZQ_Type* FindProperty(const ZQ_Container* owner, const std::string& name) {
-  ZQ_Type* found = nullptr;
-  for (const auto& r : davavi_test::Registrations()) {
-    if (r.registrar != owner || SUValue::CompareCI(r.name.c_str(), name.c_str()) != 0) continue;
-    if (r.form == davavi_test::Form::External) continue;  // not a ZQ_Type
-    found = static_cast<ZQ_Type*>(const_cast<void*>(r.property));
+namespace {
+
+// The registration log indexed by registrar and upper-case name, extended as the log grows.
+class PropertyIndex {
+ public:
+  ZQ_Type* Find(const ZQ_Container* owner, const std::string& name) {
+    const auto& log = davavi_test::Registrations();
+    if (log.size() < indexed_) {  // the log was started afresh
+      map_.clear();
+      indexed_ = 0;
+    }
+    for (; indexed_ < log.size(); ++indexed_) {
+      const auto& r = log[indexed_];
+      if (r.form == davavi_test::Form::External) continue;  // not a ZQ_Type
+      map_[Key(r.registrar, r.name)] = static_cast<ZQ_Type*>(const_cast<void*>(r.property));
+    }
+    auto it = map_.find(Key(owner, name));
+    return it != map_.end() ? it->second : nullptr;
   }
-  return found;
+
+ private:
+  static std::string Key(const ZQ_Container* owner, const std::string& name) {
+    std::string key(reinterpret_cast<const char*>(&owner), sizeof owner);
+    for (char c : name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+  }
+  std::size_t indexed_ = 0;
+  std::unordered_map<std::string, ZQ_Type*> map_;
+};
+
+}  // namespace
+
+ZQ_Type* FindProperty(const ZQ_Container* owner, const std::string& name) {
+  static PropertyIndex index;
+  return index.Find(owner, name);
 }
 
 bool LinkExternal(const ZQ_Container* owner, const std::string& name, ZQ_Containable* target) {
@@ -248,153 +154,267 @@ bool LinkExternal(const ZQ_Container* owner, const std::string& name, ZQ_Contain
   return false;
 }
 
-void ApplySettings(Context& ctx, const ZQ_Container* owner) {
-  for (const std::string& setting : ctx.options.All("set")) {
+ZQ_Type* Current(const ZQ_Container* owner, const char* name) {
+  auto* holder = dynamic_cast<ZQ_VirtualBase*>(FindProperty(owner, name));
+  return holder ? holder->VirtualLink() : nullptr;
+}
+
+void EnterValue(const ZQ_Container* owner, const std::string& name, const std::string& text,
+                const std::string& ownerWords) {
+  const std::string option = "--set " + name;
+  ZQ_Type* property = FindProperty(owner, name);
+  if (!property) throw UsageError{"--set: " + ownerWords + " registered no property named " + name};
+  if (auto* holder = dynamic_cast<ZQ_VirtualBase*>(property)) {
+    // A replaceable property takes the value on its current object.
+    property = holder->VirtualLink();
+    if (!property) throw RunError{option + ": the host had no memory for the object of " + name};
+  }
+  SUValue value;
+  if (dynamic_cast<ZQ_Matrix*>(property) || dynamic_cast<ZQ_Container*>(property)) {
+    throw UsageError{option + ": " + name + " holds no single value to set"};
+  } else if (auto* set = dynamic_cast<ZQ_Set*>(property)) {
+    // A set takes the value as its one member.
+    if (set->v().Type() == ZQ_TypeIntegerSet) value.SetInteger(ParseInt(option, text));
+    else value.SetString(text.c_str());
+  } else if (dynamic_cast<ZQ_INTEGERPARAMETER*>(property)) {
+    value.SetInteger(ParseInt(option, text));
+  } else if (dynamic_cast<ZQ_REALPARAMETER*>(property) || dynamic_cast<ZQ_REALVARIABLE*>(property)) {
+    value.SetReal(ParseReal(option, text));
+  } else if (dynamic_cast<ZQ_LOGICALPARAMETER*>(property)) {
+    if (SUValue::CompareCI(text.c_str(), "true") != 0 && SUValue::CompareCI(text.c_str(), "false") != 0)
+      throw UsageError{option + " needs true or false, not '" + text + "'"};
+    value.SetLogical(SUValue::CompareCI(text.c_str(), "true") == 0);
+  } else if (dynamic_cast<ZQ_STRINGPARAMETER*>(property)) {
+    value.SetString(text.c_str());
+  } else {
+    throw UsageError{option + ": " + name + " holds no value the user sets"};
+  }
+  std::string why;
+  if (!property->UserEnter(value, &why)) throw UsageError{option + ": the host refuses " + why};
+}
+
+void ApplySettings(const Context& ctx, const ZQ_Container* owner, const std::string& ownerWords,
+                   const std::vector<std::pair<std::string, const ZQ_Container*>>& others) {
+  for (const std::string& setting : ctx.options.settings) {
     const auto eq = setting.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError{"--set needs NAME=VALUE, not '" + setting + "'"};
-    const std::string name = setting.substr(0, eq), text = setting.substr(eq + 1);
-    ZQ_Type* property = FindProperty(owner, name);
-    if (!property) throw UsageError{"--set: the object registered no property named " + name};
-    char* end = nullptr;
-    errno = 0;
-    long i = std::strtol(text.c_str(), &end, 10);
-    if (!text.empty() && *end == '\0' && errno != ERANGE && i >= INT_MIN && i <= INT_MAX) {
-      property->UserSetInt(static_cast<int>(i));
+    std::string name = setting.substr(0, eq);
+    const std::string text = setting.substr(eq + 1);
+    const ZQ_Container* target = owner;
+    std::string words = ownerWords;
+    if (const auto dot = name.find('.'); dot != std::string::npos) {
+      const std::string prefix = name.substr(0, dot);
+      auto it = std::find_if(others.begin(), others.end(), [&](const auto& o) {
+        return SUValue::CompareCI(o.first.c_str(), prefix.c_str()) == 0;
+      });
+      if (it == others.end()) throw UsageError{"--set: " + ownerWords + " names no object " + prefix};
+      target = it->second;
+      words = it->first;
+      name.erase(0, dot + 1);
+    }
+    EnterValue(target, name, text, words);
+  }
+}
+
+ZQ_Type* ExistingElement(ZQ_BASE_I& array, int key) {
+  int pos = 0;
+  if (!array.Keys().SetContains(key, pos)) return nullptr;
+  return array.ElementVector().At(pos);
+}
+
+ZQ_BASE_I& IntegerArray(ZQ_Type* t, const std::string& what) {
+  auto* a = dynamic_cast<ZQ_BASE_I*>(t);
+  if (!a) throw RunError{"the library offers no " + what + " (or the host had no memory for it)"};
+  return *a;
+}
+
+int IntegerValue(const ZQ_Container* owner, const char* name) {
+  auto* p = dynamic_cast<ZQ_INTEGERPARAMETER*>(FindProperty(owner, name));
+  if (!p) throw RunError{std::string("the library offers no integer parameter ") + name};
+  return p->v();
+}
+
+// Equations -------------------------------------------------------------------------------------
+
+void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test::TermNamer& name) {
+  const davavi::EquationRecord* record = model.RecordIfAny();
+  const std::size_t count = record ? record->expressions.size() : 0;
+  report.OpenList("equations", static_cast<long>(count));
+  std::string text;
+  auto termName = [&](const ZQ_VarParam* term) {
+    text.clear();
+    name(text, term);
+    return text;
+  };
+  for (std::size_t k = 0; k < count; ++k) {
+    const davavi::ExpressionInstance& e = record->expressions[k];
+    Json row = Json::object();
+    row["name"] = e.name;
+    row["group"] = e.group;
+    if (!report.IsJson()) {
+      text.clear();
+      if (!davavi_test::AppendInfix(text, e.stream, name)) {
+        // Not one tree (a procedure's equation lists its terms only).
+        text = "terms:";
+        for (const davavi::Term& t : e.stream) {
+          text += ' ';
+          if (t.kind == davavi::Term::Var) name(text, t.var);
+          else text += '?';
+        }
+      }
+      row["residual"] = text;
+      report.Item(row);
       continue;
     }
-    errno = 0;
-    double d = std::strtod(text.c_str(), &end);
-    if (!text.empty() && *end == '\0' && errno != ERANGE) property->UserSet(d);
-    else property->UserSet(text.c_str());
+    row["index"] = e.index;
+    Json& nonzeros = row["nonzeros"] = Json::array();
+    if (k < record->structure.size())
+      for (const ZQ_VarParam* v : record->structure[k].nonzeros) nonzeros.push_back(termName(v));
+    Json& stream = row["stream"] = Json::array();
+    for (const davavi::Term& t : e.stream) {
+      switch (t.kind) {
+        case davavi::Term::Op: stream.push_back({{"op", t.op}}); break;
+        case davavi::Term::Int: stream.push_back({{"int", t.integer}}); break;
+        case davavi::Term::Real: stream.push_back({{"real", t.real}}); break;
+        case davavi::Term::Var: stream.push_back({{"var", termName(t.var)}}); break;
+      }
+    }
+    report.Item(row);
   }
+  report.Close();
 }
 
-PassResults RunPasses(Context& ctx, ZQ_ModelType* model, Value& out) {
-  PassResults r;
-  const int a = static_cast<int>(ctx.options.GetInt("a", 0));
-  const int b = static_cast<int>(ctx.options.GetInt("b", 0));
-  r.assignments = model->ExecuteAssignments(a, b);
-  model->SetDims();
-  r.equations = model->SetUpEquations();
+// The standard run ------------------------------------------------------------------------------
 
-  // The expression pass writes one entry per variable or parameter term; the structure pass
-  // tells how many to expect. A generous floor keeps the host from refusing entries.
-  std::size_t entries = 1024;
-  if (const davavi::EquationRecord* rec = model->RecordIfAny())
-    for (const auto& s : rec->structure) entries += 2 * s.nonzeros.size();
-  std::vector<__int64> firstArray(entries, 0), secondArray(entries, 0);
-  std::vector<ZQ_EquationType*> equationArray(entries, nullptr);
-  davavi_test::SetPatternBuffer(firstArray.data(), firstArray.data() + firstArray.size());
-  const long overflowsBefore = davavi_test::PatternOverflows();
-  __int64* first = firstArray.data();
-  __int64* second = secondArray.data();
-  r.expressions = model->JacPattern(first, second, equationArray.data());
-  r.patternEntries = static_cast<long>(first - firstArray.data());
-  r.patternOverflows = davavi_test::PatternOverflows() - overflowsBefore;
-  davavi_test::SetPatternBuffer(nullptr, nullptr);
+namespace {
 
-  Value& p = out["passes"];
-  Value& ea = p["ExecuteAssignments"];
-  ea["a"] = a;
-  ea["b"] = b;
-  ea["status"] = r.assignments;
-  p["SetDims"] = "done";
-  p["SetUpEquations"] = r.equations;
-  p["JacPattern"] = r.expressions;
-  p["pattern entries"] = r.patternEntries;
-  if (r.patternOverflows) p["pattern overflows"] = r.patternOverflows;
-  return r;
-}
+class StandardTypeRun : public ModeRun {
+ public:
+  explicit StandardTypeRun(std::string type) : type_(std::move(type)) {}
 
-Value DescribeRegistrations(const ZQ_Container* root) {
-  Value list = Value::Array();
-  for (const auto& r : davavi_test::Registrations()) {
-    if (root && !Within(r.registrar, root)) continue;
-    Value& v = list.Push(Value::Object());
-    v["name"] = r.name;
-    v["registrar"] = NameOf(r.registrar, root);
-    v["description"] = r.hasDescription ? Value(r.description) : Value();
-    v["units"] = r.hasUnits ? Value(r.units) : Value();
-    v["direction"] = r.direction;
-    v["direction name"] = DirectionName(r.direction);
-    const char* form = "property";
-    if (r.form == davavi_test::Form::External) form = "external";
-    else if (r.form == davavi_test::Form::Virtual) form = "virtual";
-    else if (r.form == davavi_test::Form::Units) form = "property with units";
-    v["form"] = form;
-    Value calls = Value::Array();
-    for (const auto& c : davavi_test::PortCalls())
-      if (c.property == r.property)
-        calls.Push(c.call == "UnsetIsToBeExported" ? c.call : c.call + "(" + std::to_string(c.argument) + ")");
-    v["port calls"] = calls;
+  void AddOptions(CLI::App& group) override {
+    AddTextOption(group, "--a", aText_, "the first argument of ExecuteAssignments (default 0)");
+    AddTextOption(group, "--b", bText_, "the second argument of ExecuteAssignments (default 0)");
   }
-  return list;
-}
 
-Value DescribeAssignments(const ZQ_Container* root) {
-  Value list = Value::Array();
-  for (const auto& a : davavi_test::Assignments()) {
-    if (root && !Within(a.target, root)) continue;
-    Value& v = list.Push(Value::Object());
-    v["target"] = NameOf(a.target, root);
-    v["value"] = a.value.ToString();
-    v["b"] = a.b;
-    v["a"] = a.a;
-    v["k"] = a.k;
-    v["kind"] = a.indexSet ? "index set, pass " + std::to_string(a.pass) : std::string("parameter");
-    v["status"] = a.status == ZQ_AssignOK ? "taken" : a.status == ZQ_AssignKept ? "kept the user's value" : "rejected";
+  void Check() override {
+    if (!aText_.empty()) a_ = ParseInt("--a", aText_);
+    if (!bText_.empty()) b_ = ParseInt("--b", bText_);
   }
-  return list;
-}
 
-Value DescribeEquations(const ZQ_ModelType* model) {
-  const davavi::EquationRecord* rec = model ? model->RecordIfAny() : nullptr;
-  if (!rec || (rec->structure.empty() && rec->expressions.empty())) return Value();
-  auto name = [model](const ZQ_VarParam* p) { return NameOf(p, model); };
-  Value out = Value::Object();
-  out["declared"] = static_cast<long>(rec->structure.size());
-  out["expressions"] = static_cast<long>(rec->expressions.size());
-  if (rec->localEqnCountSet) out["SetLocalEqnCount"] = rec->localEqnCount;
-  if (rec->strayCalls) out["stray calls"] = rec->strayCalls;
-  Value& structure = out["structure"] = Value::Array();
-  for (const auto& s : rec->structure) {
-    Value& v = structure.Push(Value::Object());
-    v["group"] = s.group;
-    Value nz = Value::Array();
-    for (const ZQ_VarParam* p : s.nonzeros) nz.Push(name(p));
-    v["non-zeros"] = nz;
-  }
-  Value& expressions = out["equations"] = Value::Array();
-  for (const auto& e : rec->expressions) {
-    Value& v = expressions.Push(Value::Object());
-    v["name"] = e.name;
-    v["group"] = e.group;
-    v["index"] = e.index;
-    v["single tree"] = davavi_test::IsSingleTree(e);
-    v["residual"] = davavi_test::Infix(e, name);
-  }
-  return out;
-}
+  int Run(Context& ctx) override {
+    davavi_test::Reset();
+    Instance model = ctx.Create(type_);
+    if (!model) return kFailure;
+    ApplySettings(ctx, model.get(), "the " + type_);
+    const std::size_t registered = davavi_test::Registrations().size();
 
-int RunStandardType(Context& ctx, const std::string& type,
-                    const std::function<int(Context&, ZQ_ModelType*)>& prepare) {
-  davavi_test::Reset();
-  Instance model = ctx.Create(type);
-  if (!model) return kFailure;
-  Value& r = ctx.report;
-  r["type"] = type;
-  r["creation function"] = type + "Factory";
-  r["container id"] = model->ZQ_DefaultDESCRIPTION();
-  r["references"] = model->RefCount();
-  ApplySettings(ctx, model.get());
-  if (prepare) {
-    if (int rc = prepare(ctx, model.get()); rc != kSuccess) return rc;
+    // The host's passes in its order; a failed pass ends the run before anything is reported.
+    const long assignments = model->ExecuteAssignments(a_, b_);
+    if (assignments < 0)
+      throw RunError{"ExecuteAssignments failed with status " + std::to_string(assignments)};
+    model->SetDims();
+    const int equations = model->SetUpEquations();
+    if (equations < 0) throw RunError{"SetUpEquations failed with status " + std::to_string(equations)};
+    // The expression pass writes one entry per variable or parameter term; the structure pass
+    // tells how many to expect. A generous floor keeps the host from refusing entries.
+    std::size_t entries = 1024;
+    if (const davavi::EquationRecord* rec = model->RecordIfAny())
+      for (const auto& s : rec->structure) entries += 2 * s.nonzeros.size();
+    std::vector<__int64> firstArray(entries, 0), secondArray(entries, 0);
+    std::vector<ZQ_EquationType*> equationArray(entries, nullptr);
+    davavi_test::SetPatternBuffer(firstArray.data(), firstArray.data() + firstArray.size());
+    const long overflowsBefore = davavi_test::PatternOverflows();
+    __int64* first = firstArray.data();
+    __int64* second = secondArray.data();
+    const int expressions = model->JacPattern(first, second, equationArray.data());
+    const long patternEntries = static_cast<long>(first - firstArray.data());
+    const long overflows = davavi_test::PatternOverflows() - overflowsBefore;
+    davavi_test::SetPatternBuffer(nullptr, nullptr);
+    if (expressions < 0) throw RunError{"JacPattern failed with status " + std::to_string(expressions)};
+
+    Report& r = ctx.report;
+    r.Field("type", type_);
+    r.Field("creation function", type_ + "Factory");
+    r.Field("container id", model->ZQ_DefaultDESCRIPTION());
+    r.Field("references", model->RefCount());
+    WriteRegistrations(r, model.get(), registered);
+    Json passes = Json::object();
+    passes["ExecuteAssignments"] = {{"a", a_}, {"b", b_}, {"status", assignments}};
+    passes["SetDims"] = "done";
+    passes["SetUpEquations"] = equations;
+    passes["JacPattern"] = expressions;
+    passes["pattern entries"] = patternEntries;
+    if (overflows) passes["pattern overflows"] = overflows;
+    if (const davavi::EquationRecord* rec = model->RecordIfAny()) {
+      passes["declared"] = rec->structure.size();
+      if (rec->localEqnCountSet) passes["SetLocalEqnCount"] = rec->localEqnCount;
+      if (rec->strayCalls) passes["stray calls"] = rec->strayCalls;
+    }
+    r.Field("passes", passes);
+    WriteAssignments(r, model.get());
+    const ZQ_ModelType* root = model.get();
+    WriteEquations(r, *model, [root](std::string& out, const ZQ_VarParam* p) { out += NameOf(p, root); });
+    return kSuccess;
   }
-  r["registrations"] = DescribeRegistrations(model.get());
-  RunPasses(ctx, model.get(), r);
-  r["assignments"] = DescribeAssignments(model.get());
-  r["equations"] = DescribeEquations(model.get());
-  return kSuccess;
-}
+
+ private:
+  // The registrations of the created object, up to `count` entries of the log, with the port
+  // calls each received.
+  static void WriteRegistrations(Report& r, const ZQ_Container* root, std::size_t count) {
+    const auto& log = davavi_test::Registrations();
+    Json list = Json::array();
+    for (std::size_t i = 0; i < count && i < log.size(); ++i) {
+      const auto& reg = log[i];
+      if (!Within(reg.registrar, root)) continue;
+      Json v = Json::object();
+      v["name"] = reg.name;
+      v["registrar"] = NameOf(reg.registrar, root);
+      v["description"] = reg.hasDescription ? Json(reg.description) : Json();
+      v["units"] = reg.hasUnits ? Json(reg.units) : Json();
+      v["direction"] = reg.direction;
+      v["direction name"] = DirectionName(reg.direction);
+      const char* form = "property";
+      if (reg.form == davavi_test::Form::External) form = "external";
+      else if (reg.form == davavi_test::Form::Virtual) form = "virtual";
+      else if (reg.form == davavi_test::Form::Units) form = "property with units";
+      v["form"] = form;
+      Json calls = Json::array();
+      for (const auto& c : davavi_test::PortCalls())
+        if (c.property == reg.property)
+          calls.push_back(c.call == "UnsetIsToBeExported" ? c.call : c.call + "(" + std::to_string(c.argument) + ")");
+      v["port calls"] = calls;
+      list.push_back(std::move(v));
+    }
+    r.Field("registrations", list);
+  }
+
+  static void WriteAssignments(Report& r, const ZQ_Container* root) {
+    Json list = Json::array();
+    for (const auto& a : davavi_test::Assignments()) {
+      if (!Within(a.target, root)) continue;
+      Json v = Json::object();
+      v["target"] = NameOf(a.target, root);
+      v["value"] = a.value.ToString();
+      v["b"] = a.b;
+      v["a"] = a.a;
+      v["k"] = a.k;
+      v["kind"] = a.indexSet ? "index set, pass " + std::to_string(a.pass) : std::string("parameter");
+      v["status"] = a.status == ZQ_AssignOK     ? "taken"
+                    : a.status == ZQ_AssignKept ? "kept the user's value"
+                                                : "rejected";
+      list.push_back(std::move(v));
+    }
+    r.Field("assignments", list);
+  }
+
+  std::string type_;
+  std::string aText_, bText_;
+  int a_ = 0, b_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ModeRun> StandardRun(const std::string& type) { return std::make_unique<StandardTypeRun>(type); }
 
 }  // namespace zqdrive

@@ -1,10 +1,8 @@
 #include "domain_setup.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <sstream>
-#include <stdexcept>
+#include <cstdio>
 
 namespace zqdrive {
 
@@ -12,125 +10,188 @@ namespace {
 
 const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
 
-double ParsePositive(const std::string& option, const std::string& text) {
-  const double v = ParseReal(option, text);
-  if (!(v > 0.0)) throw UsageError{"--" + option + " needs a number above 0, not '" + text + "'"};
-  return v;
+bool Is(const std::string& a, const char* b) { return SUValue::CompareCI(a.c_str(), b) == 0; }
+
+// The value of the last --set NAME=VALUE for `name`, or "".
+std::string Setting(const std::vector<std::string>& settings, const char* name) {
+  std::string value;
+  for (const std::string& s : settings) {
+    const auto eq = s.find('=');
+    if (eq != std::string::npos && SUValue::CompareCI(s.substr(0, eq).c_str(), name) == 0) value = s.substr(eq + 1);
+  }
+  return value;
 }
 
-std::vector<double> ParseLocations(const std::string& text) {
-  std::vector<double> values;
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) values.push_back(ParseReal("locations", item));
-  if (values.empty() || text.back() == ',')
-    throw UsageError{"--locations needs a comma-separated list of numbers, not '" + text + "'"};
-  for (std::size_t i = 1; i < values.size(); ++i)
-    if (!(values[i] > values[i - 1])) throw UsageError{"--locations must increase from section to section"};
-  return values;
+// A setting as a number, or `fallback` when absent or not a number.
+double NumberSetting(const std::vector<std::string>& settings, const char* name, double fallback) {
+  const std::string text = Setting(settings, name);
+  if (text.empty()) return fallback;
+  try {
+    return ParseReal(name, text);
+  } catch (const UsageError&) {
+    return fallback;
+  }
 }
 
 }  // namespace
 
-const std::vector<OptionSpec>& DomainOptions() {
-  static const std::vector<OptionSpec> options = {
-      {"method", true, "discretisation method (BFD1, BFD2, FFD1, FFD2, CFD2, CFD4, UBFD4, OCFE2, OCFE3, OCFE4)"},
-      {"sections", true, "number of sections"},
-      {"locations", true, "left boundary of each section, comma-separated (0,0.2,0.7)"},
-      {"length", true, "domain length"},
-      {"spacing", true, "preferred node spacing"},
-  };
-  return options;
+void DomainOptions::AddOptions(CLI::App& group) {
+  std::string list;
+  for (const char* m : kMethods) list += std::string(list.empty() ? "" : ", ") + m;
+  AddTextOption(group, "--" + prefix_ + "method", methodText_, "discretisation method (" + list + ")");
+  AddTextOption(group, "--" + prefix_ + "sections", sectionsText_, "number of sections");
+  AddTextOption(group, "--" + prefix_ + "locations", locationsText_,
+                "left boundary of each section, comma-separated and within [0, length) (0,0.2,0.7)");
+  AddTextOption(group, "--" + prefix_ + "length", lengthText_, "domain length");
+  AddTextOption(group, "--" + prefix_ + "spacing", spacingText_, "preferred node spacing");
 }
 
-DomainRequest ReadDomainRequest(const Options& o) {
-  DomainRequest r;
-  if (o.Has("method")) {
-    r.method = o.Get("method");
-    bool known = false;
-    for (const char* m : kMethods) known = known || SUValue::CompareCI(m, r.method.c_str()) == 0;
-    if (!known) {
+void DomainOptions::Check() {
+  const std::string p = "--" + prefix_;
+  if (!methodText_.empty()) {
+    method_ = methodText_;
+    if (std::none_of(std::begin(kMethods), std::end(kMethods), [&](const char* m) { return Is(method_, m); })) {
       std::string list;
       for (const char* m : kMethods) list += std::string(list.empty() ? "" : ", ") + m;
-      throw UsageError{"--method: unknown discretisation method '" + r.method + "' (one of " + list + ")"};
+      throw UsageError{p + "method: unknown discretisation method '" + method_ + "' (one of " + list + ")"};
     }
   }
-  if (o.Has("sections")) {
-    r.sections = o.GetInt("sections", 1);
-    if (r.sections < 1) throw UsageError{"--sections needs a whole number of at least 1, not '" + o.Get("sections") + "'"};
+  if (!sectionsText_.empty()) {
+    sections_ = ParseInt(p + "sections", sectionsText_);
+    if (sections_ < 1) throw UsageError{p + "sections needs a whole number of at least 1, not '" + sectionsText_ + "'"};
   }
-  if (o.Has("locations")) {
-    r.locations = ParseLocations(o.Get("locations"));
-    if (r.sections == 0) r.sections = static_cast<long>(r.locations.size());
-    if (static_cast<long>(r.locations.size()) != r.sections)
-      throw UsageError{"--locations gives " + std::to_string(r.locations.size()) + " locations for " +
-                       std::to_string(r.sections) + " sections"};
+  if (!lengthText_.empty()) {
+    hasLength_ = true;
+    length_ = ParseReal(p + "length", lengthText_);
+    if (!(length_ > 0.0)) throw UsageError{p + "length needs a number above 0, not '" + lengthText_ + "'"};
   }
-  if (o.Has("length")) {
-    r.hasLength = true;
-    r.length = ParsePositive("length", o.Get("length"));
+  if (!spacingText_.empty()) {
+    hasSpacing_ = true;
+    spacing_ = ParseReal(p + "spacing", spacingText_);
+    if (!(spacing_ > 0.0)) throw UsageError{p + "spacing needs a number above 0, not '" + spacingText_ + "'"};
   }
-  if (o.Has("spacing")) {
-    r.hasSpacing = true;
-    r.spacing = ParsePositive("spacing", o.Get("spacing"));
-  }
-  return r;
-}
-
-ZQ_Type* Current(const ZQ_Container* owner, const char* name) {
-  auto* holder = dynamic_cast<ZQ_VirtualBase*>(FindProperty(owner, name));
-  return holder ? holder->VirtualLink() : nullptr;
-}
-
-ZQ_BASE_I* IntegerArray(ZQ_Type* t, const std::string& what) {
-  auto* a = dynamic_cast<ZQ_BASE_I*>(Need(t, what));
-  if (!a) throw std::runtime_error(what + " is no integer-keyed array");
-  return a;
-}
-
-int IntegerValue(const ZQ_Container* owner, const char* name) {
-  auto* p = dynamic_cast<ZQ_INTEGERPARAMETER*>(Need(FindProperty(owner, name), name));
-  if (!p) throw std::runtime_error(std::string(name) + " is no integer parameter");
-  return p->v();
-}
-
-void ApplyDomainRequest(ZQ_ModelType* d, const DomainRequest& request) {
-  if (!request.method.empty())
-    Need(FindProperty(d, "DISCRETIZATIONMETHOD"), "DISCRETIZATIONMETHOD")->UserSet(request.method.c_str());
-  if (request.sections) Need(FindProperty(d, "NUMSECTIONS"), "NUMSECTIONS")->UserSetInt(static_cast<int>(request.sections));
-  if (request.hasLength) Need(Current(d, "LENGTH"), "LENGTH")->UserSet(request.length);
-  if (request.hasSpacing) Need(Current(d, "SPACINGPREFERENCE"), "SPACINGPREFERENCE")->UserSet(request.spacing);
-  ZQ_BASE_I* sections = IntegerArray(Current(d, "SECTION"), "SECTION array of the domain");
-  for (std::size_t s = 0; s < request.locations.size(); ++s) {
-    auto* section = dynamic_cast<ZQ_Container*>(sections->Find(static_cast<int>(s) + 1));
-    Need(Current(Need(section, "section " + std::to_string(s + 1)), "LOCATION"), "LOCATION")
-        ->UserSet(request.locations[s]);
+  if (!locationsText_.empty()) {
+    locations_ = ParseRealList(p + "locations", locationsText_);
+    for (std::size_t i = 1; i < locations_.size(); ++i)
+      if (!(locations_[i] > locations_[i - 1])) throw UsageError{p + "locations must increase from section to section"};
+    if (sections_ == 0) sections_ = static_cast<int>(locations_.size());
+    if (static_cast<long long>(locations_.size()) != sections_)
+      throw UsageError{p + "locations gives " + std::to_string(locations_.size()) + " locations for " +
+                       std::to_string(sections_) + " sections"};
+    // A section that starts at or past the domain's end would run backwards.
+    for (double l : locations_)
+      if (!(l >= 0.0 && l < length_)) {
+        char bound[32];
+        std::snprintf(bound, sizeof bound, "%.17g", length_);
+        throw UsageError{p + "locations must lie within [0, " + bound + "), the domain's length" +
+                         (hasLength_ ? "" : " (1 unless " + p + "length says otherwise)")};
+      }
   }
 }
 
-Value DescribeDomain(ZQ_ModelType* d, const std::function<void(int, const ZQ_REALPARAMETER*)>& onSection) {
-  Value out = Value::Object();
-  Value& nodes = out["nodes"] = Value::Array();
-  ZQ_BASE_I* positions = IntegerArray(Current(d, "VALUE"), "VALUE array of the domain");
-  const int end = IntegerValue(d, "ENDNODE");
-  for (int i = 0; i <= end; ++i) {
-    auto* node = dynamic_cast<ZQ_REALPARAMETER*>(positions->Find(i));
-    nodes.Push(node ? Value(node->v()) : Value());
+double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) const {
+  // The first run of the domain's assignments, in outline: equal shares of the length, node
+  // counts from the spacing, at least MINNODECOUNT, whole elements of NUMPOLYPOINTS + 1 intervals.
+  const std::string methodSet = Setting(settings, "DISCRETIZATIONMETHOD");
+  const std::string method = !methodSet.empty() ? methodSet : !method_.empty() ? method_ : "BFD1";
+  const double ns = NumberSetting(settings, "NUMSECTIONS", sections_ ? sections_ : 1);
+  double minNodes = 0, np = 0;
+  if (Is(method, "OCFE3")) minNodes = 3, np = 2;
+  else if (Is(method, "CFD4") || Is(method, "UBFD4") || Is(method, "OCFE4")) minNodes = 4, np = 3;
+  else if (Is(method, "BFD1") || Is(method, "FFD1")) minNodes = 2, np = 0;
+  else if (std::any_of(std::begin(kMethods), std::end(kMethods), [&](const char* m) { return Is(method, m); }))
+    minNodes = 2, np = 1;
+  minNodes = NumberSetting(settings, "MINNODECOUNT", minNodes);
+  np = std::max(0.0, NumberSetting(settings, "NUMPOLYPOINTS", np));
+  const double endNode = NumberSetting(settings, "ENDNODE", 0);
+  if (!(ns >= 1) || !std::isfinite(ns)) return std::max(endNode, minNodes);
+  // More sections than any limit allows are refused before they are walked.
+  if (ns > 1e8) return ns;
+  const double length = NumberSetting(settings, "LENGTH", length_);
+  const double spacing = NumberSetting(settings, "SPACINGPREFERENCE", hasSpacing_ ? spacing_ : 0.125 * length / ns);
+  const int sections = static_cast<int>(ns);
+  auto location = [&](int s) {  // before the call for s > 1 when the user fixed none
+    if (static_cast<std::size_t>(s) <= locations_.size()) return locations_[static_cast<std::size_t>(s) - 1];
+    return 0.0;
+  };
+  double total = 0.0;
+  for (int s = 1; s <= sections; ++s) {
+    const double loc = static_cast<std::size_t>(s) <= locations_.size() || s == 1
+                           ? location(s)
+                           : location(1) + (static_cast<double>(s - 1) * length) / ns;
+    const double len = s == sections ? location(1) + length - loc : location(s + 1) - loc;
+    const double n = std::round(std::fabs(len / spacing));
+    if (!std::isfinite(n)) return HUGE_VAL;
+    total += n < minNodes ? minNodes : std::ceil(n / (np + 1)) * (np + 1);
   }
-  Value& list = out["sections"] = Value::Array();
-  ZQ_BASE_I* sections = IntegerArray(Current(d, "SECTION"), "SECTION array of the domain");
-  const int count = IntegerValue(d, "NUMSECTIONS");
-  for (int s = 1; s <= count; ++s) {
-    auto* section = Need(dynamic_cast<ZQ_Container*>(sections->Find(s)), "section " + std::to_string(s));
-    Value row = Value::Object();
+  return std::max(total, endNode);
+}
+
+void DomainOptions::Apply(ZQ_ModelType* d) const {
+  if (!method_.empty()) EnterValue(d, "DISCRETIZATIONMETHOD", method_, "the domain");
+  if (sections_) EnterValue(d, "NUMSECTIONS", std::to_string(sections_), "the domain");
+  if (hasLength_) EnterValue(d, "LENGTH", lengthText_, "the domain");
+  if (hasSpacing_) EnterValue(d, "SPACINGPREFERENCE", spacingText_, "the domain");
+  if (locations_.empty()) return;
+  ZQ_BASE_I& sections = IntegerArray(Current(d, "SECTION"), "SECTION array of the domain");
+  for (std::size_t s = 0; s < locations_.size(); ++s) {
+    auto* section = dynamic_cast<ZQ_Container*>(sections.Find(static_cast<int>(s) + 1));
+    if (!section) throw RunError{"the host had no memory for section " + std::to_string(s + 1)};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", locations_[s]);
+    EnterValue(section, "LOCATION", text, "section " + std::to_string(s + 1));
+  }
+}
+
+void NodeLimit::AddOption(CLI::App& group) {
+  AddTextOption(group, "--max-nodes", text_,
+                "refuse a request whose grid would hold more nodes than this (default " + std::to_string(kDefault) + ")");
+}
+
+void NodeLimit::Check() {
+  if (text_.empty()) return;
+  limit_ = ParseInt("--max-nodes", text_);
+  if (limit_ < 1) throw UsageError{"--max-nodes needs a whole number of at least 1, not '" + text_ + "'"};
+}
+
+void NodeLimit::Require(double nodes) const {
+  if (nodes <= static_cast<double>(limit_)) return;
+  char about[32];
+  std::snprintf(about, sizeof about, "%.3g", nodes);
+  throw UsageError{"the request asks for about " + std::string(about) + " nodes, more than --max-nodes " +
+                   std::to_string(limit_) + " allows"};
+}
+
+void WriteDomain(Report& report, const std::string& key, ZQ_ModelType* d) {
+  ZQ_BASE_I& positions = IntegerArray(Current(d, "VALUE"), "VALUE array of the domain");
+  ZQ_BASE_I& sections = IntegerArray(Current(d, "SECTION"), "SECTION array of the domain");
+  const ZQ_SetValue& keys = positions.Keys();
+  const int keyCount = keys.SetSize();
+  long count = 0;
+  for (int p = 0; p < keyCount; ++p) count += positions.ElementVector().At(p) ? 1 : 0;
+
+  report.Open(key);
+  report.OpenList("nodes", count);
+  for (int p = 0; p < keyCount; ++p)
+    if (auto* node = dynamic_cast<ZQ_REALPARAMETER*>(positions.ElementVector().At(p))) report.Item(node->v());
+  report.Close();
+
+  const ZQ_SetValue& sectionKeys = sections.Keys();
+  long sectionCount = 0;
+  for (int p = 0; p < sectionKeys.SetSize(); ++p) sectionCount += sections.ElementVector().At(p) ? 1 : 0;
+  report.OpenList("sections", sectionCount);
+  for (int p = 0; p < sectionKeys.SetSize(); ++p) {
+    auto* section = dynamic_cast<ZQ_Container*>(sections.ElementVector().At(p));
+    if (!section) continue;
+    Json row = Json::object();
     for (const char* name : {"BASE", "NODECOUNT", "NUMELEMENTS"}) row[name] = IntegerValue(section, name);
-    auto* length = dynamic_cast<ZQ_REALPARAMETER*>(Need(FindProperty(section, "ELEMENTLENGTH"), "ELEMENTLENGTH"));
-    if (!length) throw std::runtime_error("ELEMENTLENGTH is no real parameter");
+    auto* length = dynamic_cast<ZQ_REALPARAMETER*>(FindProperty(section, "ELEMENTLENGTH"));
+    if (!length) throw RunError{"the library offers no real parameter ELEMENTLENGTH"};
     row["ELEMENTLENGTH"] = length->v();
-    if (onSection) onSection(s, length);
-    list.Push(std::move(row));
+    report.Item(row);
   }
-  return out;
+  report.Close();
+  report.Close();
 }
 
 }  // namespace zqdrive

@@ -1,8 +1,8 @@
 // The domain part of a request, shared by every mode that sets up a domain: its command-line
-// options, the values the user fixes on the domain, and the report of its sections and nodes.
+// options (one group, with a prefix per axis where a mode has several domains), the values the
+// user fixes on the domain, the bound on the grid, and the report of its sections and nodes.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,36 +10,48 @@
 
 namespace zqdrive {
 
-// What the command line asks of the domain, checked before the library is touched.
-struct DomainRequest {
-  std::string method;
-  long sections = 0;  // 0: the parameter's own
-  std::vector<double> locations;
-  bool hasLength = false, hasSpacing = false;
-  double length = 0.0, spacing = 0.0;
+class DomainOptions {
+ public:
+  // `prefix` goes in front of every option name: "x-" gives --x-method, --x-sections, ...
+  explicit DomainOptions(std::string prefix = "") : prefix_(std::move(prefix)) {}
+
+  // --method, --sections, --locations, --length, --spacing.
+  void AddOptions(CLI::App& group);
+  // Reads and checks the options; throws UsageError. Before anything is created.
+  void Check();
+  // About how many nodes the domain's first run of its assignments places, with the --set
+  // values `settings` (NAME=VALUE) that the domain takes; values that do not read are left to
+  // be refused when they are entered.
+  double EstimatedNodes(const std::vector<std::string>& settings) const;
+  // Fixes the requested values on the domain as values the user entered (the host keeps them).
+  void Apply(ZQ_ModelType* domain) const;
+
+ private:
+  std::string prefix_;
+  std::string methodText_, sectionsText_, locationsText_, lengthText_, spacingText_;
+  std::string method_;
+  int sections_ = 0;  // 0: the parameter's own
+  std::vector<double> locations_;
+  bool hasLength_ = false, hasSpacing_ = false;
+  double length_ = 1.0, spacing_ = 0.0;
 };
 
-// --method, --sections, --locations, --length, --spacing.
-const std::vector<OptionSpec>& DomainOptions();
-DomainRequest ReadDomainRequest(const Options& options);
+// The bound on a request's grid: --max-nodes, with its default.
+class NodeLimit {
+ public:
+  static constexpr long long kDefault = 2000000;
+  void AddOption(CLI::App& group);
+  void Check();
+  // Refuses (UsageError) a grid of about `nodes` nodes beyond the limit.
+  void Require(double nodes) const;
 
-// The current object of a replaceable property that `owner` registered, or null.
-ZQ_Type* Current(const ZQ_Container* owner, const char* name);
-// The object, or a runtime_error naming what the library does not offer.
-template <class T>
-T* Need(T* p, const std::string& what) {
-  if (!p) throw std::runtime_error("the library offers no " + what);
-  return p;
-}
-ZQ_BASE_I* IntegerArray(ZQ_Type* t, const std::string& what);
-int IntegerValue(const ZQ_Container* owner, const char* name);
+ private:
+  std::string text_;
+  long long limit_ = kDefault;
+};
 
-// Fixes the requested values on the domain as values the user set (the host keeps them).
-void ApplyDomainRequest(ZQ_ModelType* domain, const DomainRequest& request);
-
-// {"nodes": [...], "sections": [{"BASE", "NODECOUNT", "NUMELEMENTS", "ELEMENTLENGTH"}, ...]} of
-// an assigned domain; `onSection` sees each section's number and ELEMENTLENGTH parameter.
-Value DescribeDomain(ZQ_ModelType* domain,
-                     const std::function<void(int, const ZQ_REALPARAMETER*)>& onSection = {});
+// Writes {"nodes": [...], "sections": [{"BASE", "NODECOUNT", "NUMELEMENTS", "ELEMENTLENGTH"}, ...]}
+// of an assigned domain under `key`, reading the elements that exist and creating none.
+void WriteDomain(Report& report, const std::string& key, ZQ_ModelType* domain);
 
 }  // namespace zqdrive

@@ -1,7 +1,9 @@
 // zqdrive: loads the model library as a host would and shows what the stand-in host saw.
 // Modes live in mode_*.cpp files of this folder; see zqdrive.h for how to add one.
-#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <new>
+#include <set>
 
 #include "zqdrive.h"
 
@@ -9,112 +11,257 @@ namespace {
 
 using namespace zqdrive;
 
-// The mode's options are known only once --type or --procedure is read.
-std::string Peek(int argc, char** argv, const char* option) {
-  const std::string flag = std::string("--") + option;
+// The mode's options are known only once --type or --procedure is read; the parse proper
+// refuses a second one.
+std::string Peek(int argc, char** argv, const std::string& flag, bool& given) {
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == flag && i + 1 < argc) return argv[i + 1];
-    if (arg.rfind(flag + "=", 0) == 0) return arg.substr(flag.size() + 1);
+    const std::string arg = argv[i];
+    if (arg == flag) {
+      given = true;
+      return i + 1 < argc ? argv[i + 1] : "";
+    }
+    if (arg.rfind(flag + "=", 0) == 0) {
+      given = true;
+      return arg.substr(flag.size() + 1);
+    }
   }
   return "";
 }
 
+// The library to load: --library, else $ZQ_MODEL_LIBRARY, else libzqmodels.so beside the driver
+// (the build tree or an installed prefix), else the library of the driver's own build tree.
+std::string LocateLibrary(const CommonOptions& options) {
+  namespace fs = std::filesystem;
+  if (!options.library.empty()) return options.library;
+  if (const char* env = std::getenv("ZQ_MODEL_LIBRARY"); env && *env) return env;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path dir = self.parent_path();
+    for (const fs::path& candidate : {dir / "libzqmodels.so", dir.parent_path() / "libzqmodels.so",
+                                      dir.parent_path() / "lib" / "libzqmodels.so",
+                                      dir.parent_path() / "lib64" / "libzqmodels.so"}) {
+      if (fs::exists(candidate, ec)) return candidate.string();
+    }
+  }
+#ifdef ZQDRIVE_BUILD_LIBRARY
+  return ZQDRIVE_BUILD_LIBRARY;
+#else
+  return "libzqmodels.so";
+#endif
+}
+
+CLI::Option* AddFlag(CLI::App& group, const std::string& name, bool& value, const std::string& help) {
+  return group.add_flag(name, value, help)->multi_option_policy(CLI::MultiOptionPolicy::Throw)->disable_flag_override();
+}
+
+void AddCommonOptions(CLI::App& app, CommonOptions& o) {
+  AddTextOption(app, "--type", o.type, "the type to create, by its creation function's name (GENERICMODEL, DOMAIN, ...)");
+  AddTextOption(app, "--procedure", o.procedure, "the procedure to run");
+  AddTextOption(app, "--library", o.library, "the model library to load (default: $ZQ_MODEL_LIBRARY, then beside the driver)");
+  AddFlag(app, "--json", o.json, "print the report as JSON");
+  app.add_option("--set", o.settings,
+                 "NAME=VALUE: a value the user enters on a property of the created object (repeatable; in "
+                 "--type DISTRIBUTION1D XDOMAIN.NAME names the domain's)")
+      ->type_name("VALUE")
+      ->allow_extra_args(false)
+      ->check([](const std::string& v) {
+        return v.rfind("--", 0) == 0 ? "a value never begins with --, and '" + v + "' does" : std::string();
+      });
+  AddFlag(app, "--list", o.list, "list the creatable types the library offers and the driver's modes");
+  AddFlag(app, "--help", o.help, "show this help");
+}
+
+void ListOptions(std::ostream& out, const CLI::App& group) {
+  for (const CLI::Option* opt : group.get_options()) {
+    out << "  " << opt->get_name() << (opt->get_type_size() == 0 ? "" : " VALUE") << "\n      "
+        << opt->get_description() << '\n';
+  }
+}
+
+std::string ModeWords(const Mode& m) { return (m.kind == ModeKind::Type ? "--type " : "--procedure ") + m.key; }
+
 void PrintHelp(std::ostream& out) {
-  out << "usage: zqdrive --type TYPE [--json] [--set NAME=VALUE]... [--library PATH]\n"
-         "       zqdrive --procedure NAME [--json] ...\n"
+  out << "usage: zqdrive --type TYPE [--json] [--set NAME=VALUE]... [--library PATH] [options of the type]\n"
+         "       zqdrive --procedure NAME [--json] [options of the procedure]\n"
          "       zqdrive --list\n\n"
          "Creates TYPE through its creation function TYPEFactory in the model library, runs the\n"
          "host's passes on it (ExecuteAssignments, SetDims, SetUpEquations, JacPattern) and prints\n"
          "what the stand-in host saw: the registered properties, the assigned values and the\n"
-         "equations.\n\noptions:\n";
-  auto list = [&out](const std::vector<OptionSpec>& specs) {
-    for (const auto& s : specs)
-      out << "  --" << s.name << (s.takesValue ? " VALUE" : "") << "\n      " << s.help << '\n';
-  };
-  list(CommonOptions());
+         "equations. An option that does not act in the chosen mode is refused.\n\noptions:\n";
+  CommonOptions scratch;
+  CLI::App common;
+  common.set_help_flag();
+  AddCommonOptions(common, scratch);
+  ListOptions(out, common);
   for (const Mode& m : Modes()) {
-    if (m.options.empty()) continue;
-    out << "\noptions of " << (m.kind == ModeKind::Type ? "--type " : "--procedure ") << m.key << ":\n";
-    list(m.options);
+    CLI::App group;
+    std::unique_ptr<ModeRun> run = m.make();
+    run->AddOptions(group);
+    if (group.get_options().empty()) continue;
+    out << "\noptions of " << ModeWords(m) << ":\n";
+    ListOptions(out, group);
   }
+  CLI::App standard;
+  StandardRun("")->AddOptions(standard);
+  out << "\noptions of every other --type:\n";
+  ListOptions(out, standard);
+  out << "\nenvironment of the stand-in host:\n  " << davavi_test::kFailAllocationVariable
+      << "=N\n      the N-th host allocation of the run fails\n  " << davavi_test::kMemoryBudgetVariable
+      << "=SIZE\n      host allocations beyond SIZE bytes in use fail (suffix K, M or G allowed)\n";
 }
 
-int List(const ModelLibrary& library, bool json) {
-  Value doc = Value::Object();
-  doc["library"] = library.Path();
-  Value& types = doc["creatable types"] = Value::Array();
+// Every option name some mode takes, to tell an option of another mode from an unknown one.
+std::set<std::string> AllModeOptions() {
+  std::set<std::string> names;
+  auto collect = [&names](ModeRun& run) {
+    CLI::App group;
+    run.AddOptions(group);
+    for (const CLI::Option* opt : group.get_options()) names.insert(opt->get_name());
+  };
+  for (const Mode& m : Modes()) collect(*m.make());
+  collect(*StandardRun(""));
+  return names;
+}
+
+// CLI11's refusals in the driver's words.
+std::string Translate(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  const auto colon = what.find(':');
+  const std::string option = colon == std::string::npos ? "" : what.substr(0, colon);
+  if (what.find("disallowed flag override") != std::string::npos)
+    return "--" + what.substr(0, what.find(' ')) + " takes no value";
+  if (what.find("At Most 1 required") != std::string::npos) return option + " is given more than once";
+  if (what.find("required") != std::string::npos && what.find("missing") != std::string::npos)
+    return option + " needs a value";
+  return what;
+}
+
+int List(const ModelLibrary& library, Report& report) {
+  report.Field("library", library.Path());
+  Json types = Json::array();
   for (const std::string& t : CreatableTypes())
-    if (library.CreationFunction(t)) types.Push(t);
-  Value& modes = doc["modes"] = Value::Array();
-  for (const Mode& m : Modes()) {
-    Value& v = modes.Push(Value::Object());
-    v["kind"] = m.kind == ModeKind::Type ? "type" : "procedure";
-    v["name"] = m.key;
-    v["description"] = m.description;
-  }
-  if (json) std::cout << doc.Json() << '\n';
-  else WriteText(std::cout, doc);
+    if (library.CreationFunction(t)) types.push_back(t);
+  report.Field("creatable types", types);
+  Json modes = Json::array();
+  for (const Mode& m : Modes())
+    modes.push_back({{"kind", m.kind == ModeKind::Type ? "type" : "procedure"}, {"name", m.key}, {"description", m.description}});
+  report.Field("modes", modes);
+  report.Finish();
   return kSuccess;
+}
+
+int Drive(int argc, char** argv) {
+  if (const char* problem = davavi_test::EnvironmentProblem()) throw UsageError{problem};
+
+  bool typeGiven = false, procedureGiven = false;
+  const std::string type = NormaliseTypeName(Peek(argc, argv, "--type", typeGiven));
+  const std::string procedure = NormaliseTypeName(Peek(argc, argv, "--procedure", procedureGiven));
+  if (typeGiven && procedureGiven) throw UsageError{"give either --type or --procedure, not both"};
+  const Mode* mode = nullptr;
+  std::unique_ptr<ModeRun> run;
+  std::string words;
+  if (typeGiven) {
+    mode = FindMode(ModeKind::Type, type);
+    run = mode ? mode->make() : StandardRun(type);
+    words = "--type " + type;
+  } else if (procedureGiven) {
+    mode = FindMode(ModeKind::Procedure, procedure);
+    if (mode) run = mode->make();
+    words = "--procedure " + procedure;
+  }
+
+  CommonOptions options;
+  CLI::App app;
+  app.set_help_flag();
+  app.allow_extras();
+  AddCommonOptions(*app.add_option_group("common"), options);
+  if (run) run->AddOptions(*app.add_option_group(words));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    throw UsageError{Translate(e)};
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra.rfind("--", 0) != 0 || extra.size() == 2)
+      throw UsageError{"unexpected argument '" + extra + "' (options start with --; see --help)"};
+    const std::string name = extra.substr(0, extra.find('='));
+    if (AllModeOptions().count(name))
+      throw UsageError{name + " does not act " + (run ? "with " + words : std::string("without --type or --procedure"))};
+    throw UsageError{"unknown option " + name + " (see --help)"};
+  }
+
+  if (options.help) {
+    PrintHelp(std::cout);
+    return kSuccess;
+  }
+  if (typeGiven && type.empty()) throw UsageError{"--type needs a type name"};
+  if (procedureGiven && procedure.empty()) throw UsageError{"--procedure needs a procedure name"};
+  if (procedureGiven && !mode) {
+    std::string known;
+    for (const Mode& m : Modes())
+      if (m.kind == ModeKind::Procedure) known += " " + m.key;
+    throw UsageError{"unknown procedure '" + procedure + "'; known procedures:" + known};
+  }
+  if (options.list && (run || !options.settings.empty()))
+    throw UsageError{"--list takes no --type, --procedure or --set"};
+  if (!run && !options.list) {
+    PrintHelp(std::cerr);
+    return kUsage;
+  }
+  if (run && !options.settings.empty() && !run->TakesSettings())
+    throw UsageError{"--set does not act with " + words + ": it has no properties to set"};
+  if (run) run->Check();
+
+  ModelLibrary library;
+  const std::string path = LocateLibrary(options);
+  if (!library.Open(path))
+    throw RunError{"cannot load the model library " + path + ": " + library.Error() +
+                   "\n(give it with --library PATH or ZQ_MODEL_LIBRARY)"};
+  Report report(std::cout, options.json);
+  if (options.list) return List(library, report);
+  if (typeGiven && !mode && !library.CreationFunction(type)) {
+    std::string known;
+    for (const std::string& t : CreatableTypes())
+      if (library.CreationFunction(t)) known += " " + t;
+    throw UsageError{"unknown type '" + type + "': the model library " + path + " has no creation function " +
+                     type + "Factory\nknown types:" + known};
+  }
+
+  report.Lead("library", library.Path());
+  Context ctx{options, library, report};
+  const int rc = run->Run(ctx);
+  if (rc == kSuccess) report.Finish();
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A large buffer: the report of a big grid is millions of lines.
+  static char buffer[1 << 20];
+  std::ios::sync_with_stdio(false);
+  std::cout.rdbuf()->pubsetbuf(buffer, sizeof buffer);
+  int rc = kFailure;
   try {
-    const Mode* mode = nullptr;
-    if (std::string t = Peek(argc, argv, "type"); !t.empty()) mode = FindMode(ModeKind::Type, NormaliseTypeName(t));
-    if (std::string p = Peek(argc, argv, "procedure"); !p.empty())
-      mode = FindMode(ModeKind::Procedure, NormaliseTypeName(p));
-    Options options = ParseOptions(argc, argv, mode ? mode->options : std::vector<OptionSpec>{});
-    if (options.help) {
-      PrintHelp(std::cout);
-      return kSuccess;
-    }
-    if (options.type.empty() && options.procedure.empty() && !options.list) {
-      PrintHelp(std::cerr);
-      return kUsage;
-    }
-
-    ModelLibrary library;
-    const std::string path = LocateLibrary(options);
-    if (!library.Open(path)) {
-      std::cerr << "zqdrive: cannot load the model library " << path << ": " << library.Error()
-                << "\n(give it with --library PATH or ZQ_MODEL_LIBRARY)\n";
-      return kFailure;
-    }
-    if (options.list) return List(library, options.json);
-
-    if (!options.procedure.empty() && !mode) {
-      std::cerr << "zqdrive: unknown procedure '" << options.procedure << "'; known procedures:";
-      for (const Mode& m : Modes())
-        if (m.kind == ModeKind::Procedure) std::cerr << ' ' << m.key;
-      std::cerr << '\n';
-      return kUsage;
-    }
-    if (!options.type.empty() && !mode && !library.CreationFunction(options.type)) {
-      std::cerr << "zqdrive: unknown type '" << options.type << "': the model library " << path
-                << " has no creation function " << options.type << "Factory\nknown types:";
-      for (const std::string& t : CreatableTypes())
-        if (library.CreationFunction(t)) std::cerr << ' ' << t;
-      std::cerr << '\n';
-      return kUsage;
-    }
-
-    Value report = Value::Object();
-    report["library"] = library.Path();
-    Context ctx{options, library, report};
-    int rc = mode ? mode->run(ctx) : RunStandardType(ctx, options.type);
-    if (rc == kSuccess || report.Size() > 1) {
-      if (options.json) std::cout << report.Json() << '\n';
-      else WriteText(std::cout, report);
-    }
-    return rc;
+    rc = Drive(argc, argv);
   } catch (const UsageError& e) {
+    std::cout.flush();
     std::cerr << "zqdrive: " << e.message << '\n';
-    return kUsage;
+    rc = kUsage;
+  } catch (const RunError& e) {
+    std::cout.flush();
+    std::cerr << "zqdrive: " << e.message << '\n';
+    rc = kFailure;
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << "zqdrive: out of memory\n";
+    rc = kFailure;
   } catch (const std::exception& e) {
+    std::cout.flush();
     std::cerr << "zqdrive: " << e.what() << '\n';
-    return kFailure;
+    rc = kFailure;
   }
+  std::cout.flush();
+  return rc;
 }

@@ -1,8 +1,6 @@
 // zqdrive --type DOMAIN: a domain set up from the command line with values the user fixed (the
 // host keeps them), its assignments run once as a host's first run does, then its sections and
 // node positions. LENGTHDOMAIN and ANGLEDOMAIN run the same way.
-#include <iostream>
-
 #include "domain_setup.h"
 #include "zqdrive.h"
 
@@ -10,29 +8,44 @@ namespace {
 
 using namespace zqdrive;
 
-int Run(Context& ctx, const std::string& type) {
-  const DomainRequest request = ReadDomainRequest(ctx.options);
-  Instance domain = ctx.Create(type);
-  if (!domain) return kFailure;
-  ZQ_ModelType* d = domain.get();
-  try {
-    ApplyDomainRequest(d, request);
-    ApplySettings(ctx, d);
-    d->ExecuteAssignments(0, 0);
-    ctx.report["domain"] = DescribeDomain(d);
-  } catch (const std::exception& e) {
-    std::cerr << "zqdrive: " << e.what() << "\n";
-    return kFailure;
-  }
-  return kSuccess;
-}
+class DomainRun : public ModeRun {
+ public:
+  explicit DomainRun(std::string type) : type_(std::move(type)) {}
 
+  void AddOptions(CLI::App& group) override {
+    domain_.AddOptions(group);
+    limit_.AddOption(group);
+  }
+
+  void Check() override {
+    domain_.Check();
+    limit_.Check();
+  }
+
+  int Run(Context& ctx) override {
+    limit_.Require(domain_.EstimatedNodes(ctx.options.settings));
+    Instance domain = ctx.Create(type_);
+    if (!domain) return kFailure;
+    ZQ_ModelType* d = domain.get();
+    domain_.Apply(d);
+    ApplySettings(ctx, d, "the domain");
+    const long status = d->ExecuteAssignments(0, 0);
+    if (status < 0) throw RunError{"the domain's assignments failed with status " + std::to_string(status)};
+    WriteDomain(ctx.report, "domain", d);
+    return kSuccess;
+  }
+
+ private:
+  std::string type_;
+  DomainOptions domain_;
+  NodeLimit limit_;
+};
 
 const ModeRegistrar kDomain{ModeKind::Type, "DOMAIN", "a domain: its sections and node positions",
-                            [](Context& ctx) { return Run(ctx, "DOMAIN"); }, DomainOptions()};
+                            [] { return std::make_unique<DomainRun>("DOMAIN"); }};
 const ModeRegistrar kLengthDomain{ModeKind::Type, "LENGTHDOMAIN", "a length domain: its sections and node positions",
-                                  [](Context& ctx) { return Run(ctx, "LENGTHDOMAIN"); }, DomainOptions()};
+                                  [] { return std::make_unique<DomainRun>("LENGTHDOMAIN"); }};
 const ModeRegistrar kAngleDomain{ModeKind::Type, "ANGLEDOMAIN", "an angle domain: its sections and node positions",
-                                 [](Context& ctx) { return Run(ctx, "ANGLEDOMAIN"); }, DomainOptions()};
+                                 [] { return std::make_unique<DomainRun>("ANGLEDOMAIN"); }};
 
 }  // namespace

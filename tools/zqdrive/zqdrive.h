@@ -3,140 +3,123 @@
 // Adding a mode: put it in its own file tools/zqdrive/mode_<name>.cpp (picked up by the build)
 // and register it with a static registrar object:
 //
-//   #include "zqdrive.h"
+//   #include "domain_setup.h"
 //   namespace {
-//   int RunDomain(zqdrive::Context& ctx) {
-//     zqdrive::Instance domain = ctx.Create("DOMAIN");      // <TYPE>Factory through dlsym
-//     if (!domain) return zqdrive::kFailure;
-//     zqdrive::ApplySettings(ctx, domain.get());             // --set NAME=VALUE
-//     zqdrive::Value& out = ctx.report["domain"];
-//     zqdrive::RunPasses(ctx, domain.get(), out);             // the host's passes, results in out
-//     out["registrations"] = zqdrive::DescribeRegistrations(domain.get());
-//     out["equations"] = zqdrive::DescribeEquations(domain.get());
-//     return zqdrive::kSuccess;
-//   }
+//   class DomainRun : public zqdrive::ModeRun {
+//    public:
+//     void AddOptions(CLI::App& group) override { domain_.AddOptions(group); }   // its options
+//     void Check() override { domain_.Check(); }          // before anything is created
+//     int Run(zqdrive::Context& ctx) override {
+//       zqdrive::Instance d = ctx.Create("DOMAIN");      // <TYPE>Factory through dlsym
+//       if (!d) return zqdrive::kFailure;
+//       ...                                               // the host's passes
+//       ctx.report.Field("type", "DOMAIN");               // written as it comes
+//       return zqdrive::kSuccess;
+//     }
+//    private:
+//     zqdrive::DomainOptions domain_;                     // --method, --sections, ...
+//   };
 //   const zqdrive::ModeRegistrar kDomain{zqdrive::ModeKind::Type, "DOMAIN",
-//       "a domain with its sections and nodes", RunDomain,
-//       {{"method", true, "discretisation method"}}};   // extra options this mode accepts
+//       "a domain with its sections and nodes", [] { return std::make_unique<DomainRun>(); }};
 //   }  // namespace
 //
-// `--type DOMAIN` then runs RunDomain; a type without a mode of its own gets the standard run
-// (RunStandardType). `--procedure NAME` picks a mode of kind Procedure. Everything a mode puts
-// into ctx.report is printed readably, or as JSON with --json. The driver links the stand-in host
-// only; reach the library's objects through the host's classes and the registered property names
+// `--type DOMAIN` then runs DomainRun; a type without a mode of its own gets the standard run.
+// `--procedure NAME` picks a mode of kind Procedure. Each mode's options form one option group;
+// an option of another mode is refused. A mode with one domain per axis adds the domain options
+// once per axis with a prefix (DomainOptions("x-") gives --x-method, --x-sections, ...).
+//
+// The report is written while the mode reads it, readably or as JSON (--json), so that a run of
+// millions of equations never holds them all. The driver links the stand-in host only; it reaches
+// the library's objects through the host's classes and the registered property names
 // (FindProperty), never through the library's headers.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "host/davavi.h"
 
 namespace zqdrive {
 
 constexpr int kSuccess = 0;
-constexpr int kFailure = 1;  // the library or the host failed
+constexpr int kFailure = 1;  // the library or the host failed, or had no memory
 constexpr int kUsage = 2;    // bad command line, unknown type or procedure
 
-// ---------------------------------------------------------------------------------------------
-// A JSON-like document that keeps the order of its keys; rendered as JSON or as readable text.
-
-class Value {
- public:
-  enum class Kind { Null, Bool, Integer, Real, String, Array, Object };
-
-  Value() = default;
-  Value(bool v) : m_kind(Kind::Bool), m_bool(v) {}
-  Value(int v) : m_kind(Kind::Integer), m_int(v) {}
-  Value(long v) : m_kind(Kind::Integer), m_int(v) {}
-  Value(long long v) : m_kind(Kind::Integer), m_int(v) {}
-  Value(unsigned v) : m_kind(Kind::Integer), m_int(v) {}
-  Value(unsigned long v) : m_kind(Kind::Integer), m_int(static_cast<long long>(v)) {}
-  Value(double v) : m_kind(Kind::Real), m_real(v) {}
-  Value(const char* v) : m_kind(v ? Kind::String : Kind::Null), m_string(v ? v : "") {}
-  Value(std::string v) : m_kind(Kind::String), m_string(std::move(v)) {}
-
-  static Value Array() { return Value(Kind::Array); }
-  static Value Object() { return Value(Kind::Object); }
-
-  Kind kind() const { return m_kind; }
-  bool IsNull() const { return m_kind == Kind::Null; }
-  // Object member, created (null) when missing; a null value becomes an object.
-  Value& operator[](const std::string& key);
-  const Value* Find(const std::string& key) const;
-  // Appends to an array; a null value becomes an array.
-  Value& Push(Value v);
-  std::size_t Size() const;
-  const std::vector<Value>& Items() const { return m_items; }
-  const std::vector<std::pair<std::string, Value>>& Members() const { return m_members; }
-  const std::string& String() const { return m_string; }
-  long long Integer() const { return m_int; }
-
-  std::string Json(int indent = 2) const;
-  void WriteJson(std::ostream& out, int indent, int depth) const;
-  // Scalars as text; arrays and objects as compact JSON.
-  std::string Text() const;
-
- private:
-  explicit Value(Kind k) : m_kind(k) {}
-  Kind m_kind = Kind::Null;
-  bool m_bool = false;
-  long long m_int = 0;
-  double m_real = 0.0;
-  std::string m_string;
-  std::vector<Value> m_items;
-  std::vector<std::pair<std::string, Value>> m_members;
-};
-
-// Readable rendering: scalars as "key: value", arrays of objects as aligned tables.
-void WriteText(std::ostream& out, const Value& document);
-
-// ---------------------------------------------------------------------------------------------
-// Command line.
-
-struct OptionSpec {
-  std::string name;  // without the leading dashes
-  bool takesValue;
-  std::string help;
-};
-
-struct Options {
-  std::string type;       // --type, upper case, without a leading "ZQ_"
-  std::string procedure;  // --procedure, upper case
-  std::string library;    // --library
-  bool json = false;
-  bool list = false;
-  bool help = false;
-  // Every option as given, in order; repeatable options keep each value.
-  std::multimap<std::string, std::string> values;
-
-  bool Has(const std::string& name) const { return values.count(name) != 0; }
-  // The last value of an option, or `fallback`.
-  std::string Get(const std::string& name, const std::string& fallback = "") const;
-  std::vector<std::string> All(const std::string& name) const;
-  // An integer option; a malformed value throws UsageError.
-  long GetInt(const std::string& name, long fallback) const;
-};
-
+// A command line the driver refuses (exit 2).
 struct UsageError {
   std::string message;
 };
+// A run the library or the host could not complete (exit 1).
+struct RunError {
+  std::string message;
+};
 
-// The value of option `option` as a finite number; throws UsageError otherwise.
+// ---------------------------------------------------------------------------------------------
+// Numbers. One decimal grammar for every number: an optional sign, digits with an optional
+// fraction (or a fraction alone), an optional exponent; nothing before or after it. Integers
+// are digits with an optional sign. `option` names the option in the message.
+
 double ParseReal(const std::string& option, const std::string& text);
+int ParseInt(const std::string& option, const std::string& text);
+// Comma-separated reals, at least one.
+std::vector<double> ParseRealList(const std::string& option, const std::string& text);
 
-// The options every mode accepts.
-const std::vector<OptionSpec>& CommonOptions();
-// Parses argv against the common options and `extra`; throws UsageError.
-Options ParseOptions(int argc, char** argv, const std::vector<OptionSpec>& extra);
-// Upper case, with a leading "ZQ_" dropped: "zq_genericModel" -> "GENERICMODEL".
-std::string NormaliseTypeName(const std::string& name);
+// Adds a single-valued option whose value is kept as text (to be read by the grammar above):
+// refused when given twice or with a value that begins with "--".
+CLI::Option* AddTextOption(CLI::App& group, const std::string& name, std::string& value, const std::string& help);
+
+// ---------------------------------------------------------------------------------------------
+// The report, written as it is read.
+
+using Json = nlohmann::ordered_json;
+
+class Report {
+ public:
+  Report(std::ostream& out, bool json);
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+  ~Report();
+
+  bool IsJson() const { return json_; }
+  // A member that opens the report once anything else is written, so that a run that fails
+  // before it reports anything prints nothing.
+  void Lead(std::string_view key, const Json& value);
+  // A member of the innermost open object: scalars, and small objects or lists given whole.
+  void Field(std::string_view key, const Json& value);
+  // Opens an object as a member of the innermost open object.
+  void Open(std::string_view key);
+  // Opens a list as a member of the innermost open object; `count` items follow (readable text
+  // shows the count first). Items that are objects read as the rows of a table.
+  void OpenList(std::string_view key, long count);
+  void Item(const Json& value);
+  // Closes the innermost open object or list.
+  void Close();
+  // Closes whatever is open and flushes; nothing more may be written.
+  void Finish();
+
+ private:
+  struct Level;
+  void WriteLead();
+  void Separate();
+  void FlushRows();
+  void WriteValueText(std::string_view key, const Json& value, int depth);
+  std::ostream& out_;
+  bool json_;
+  bool opened_ = false;
+  bool finished_ = false;
+  std::vector<Level> levels_;
+  std::string text_;  // scratch for one value
+  std::string leadKey_;
+  Json lead_;
+  bool hasLead_ = false;
+};
 
 // ---------------------------------------------------------------------------------------------
 // The model library, loaded as a host loads it.
@@ -169,11 +152,10 @@ class ModelLibrary {
   std::string m_error;
 };
 
-// The library to load: --library, else $ZQ_MODEL_LIBRARY, else libzqmodels.so beside the driver
-// (the build tree or an installed prefix), else the library of the driver's own build tree.
-std::string LocateLibrary(const Options& options);
 // The fourteen types the host creates directly.
 const std::vector<std::string>& CreatableTypes();
+// Upper case, with a leading "ZQ_" dropped: "zq_genericModel" -> "GENERICMODEL".
+std::string NormaliseTypeName(const std::string& name);
 
 // ---------------------------------------------------------------------------------------------
 // An instance the host holds one reference to; releases it at the end.
@@ -185,72 +167,100 @@ struct Release {
 };
 using Instance = std::unique_ptr<ZQ_ModelType, Release>;
 
+// The options every mode takes.
+struct CommonOptions {
+  std::string type;       // --type, as given
+  std::string procedure;  // --procedure, as given
+  std::string library;    // --library
+  bool json = false;
+  bool list = false;
+  bool help = false;
+  std::vector<std::string> settings;  // --set NAME=VALUE, in order
+};
+
 struct Context {
-  Options& options;
+  const CommonOptions& options;
   ModelLibrary& library;
-  Value& report;
-  // Creates through <TYPE>Factory; on failure reports the reason to stderr and yields null.
+  Report& report;
+  // Creates through <TYPE>Factory; null with the reason on stderr when the library has no such
+  // function or the host had no memory.
   Instance Create(const std::string& type);
 };
 
 // ---------------------------------------------------------------------------------------------
 // Modes.
 
+class ModeRun {
+ public:
+  virtual ~ModeRun() = default;
+  // The mode's own options, into its option group.
+  virtual void AddOptions(CLI::App& group) { (void)group; }
+  // Whether --set acts in this mode; where it cannot, it is refused.
+  virtual bool TakesSettings() const { return true; }
+  // Reads the mode's options; throws UsageError. Runs before anything is created.
+  virtual void Check() {}
+  // The run itself; the report is written as it goes. Throws RunError or UsageError.
+  virtual int Run(Context& ctx) = 0;
+};
+
 enum class ModeKind { Type, Procedure };
-using Handler = std::function<int(Context&)>;
 
 struct Mode {
   ModeKind kind;
   std::string key;  // type or procedure name, upper case
   std::string description;
-  Handler run;
-  std::vector<OptionSpec> options;
+  std::function<std::unique_ptr<ModeRun>()> make;
 };
 
 std::vector<Mode>& Modes();
 const Mode* FindMode(ModeKind kind, const std::string& key);
 
 struct ModeRegistrar {
-  ModeRegistrar(ModeKind kind, std::string key, std::string description, Handler run,
-                std::vector<OptionSpec> options = {});
+  ModeRegistrar(ModeKind kind, std::string key, std::string description,
+                std::function<std::unique_ptr<ModeRun>()> make);
 };
+
+// The run of a creatable type without a mode of its own: create, --set, the host's passes
+// (ExecuteAssignments with --a and --b), then registrations, assignments and equations.
+std::unique_ptr<ModeRun> StandardRun(const std::string& type);
 
 // ---------------------------------------------------------------------------------------------
 // Host-side helpers shared by the modes.
 
 // The property that `owner` registered under `name` (ignoring case), from the host's log; null
-// when there is none. A dotted path ("SECTION(1).NODECOUNT") is not resolved here.
+// when there is none. A dotted path ("SECTION(1).NODECOUNT") is not resolved here. Lookups are
+// indexed, so asking for every property of thousands of sections stays cheap.
 ZQ_Type* FindProperty(const ZQ_Container* owner, const std::string& name);
 // Links the external reference `name` of `owner` to `target`; false when there is no such one.
 bool LinkExternal(const ZQ_Container* owner, const std::string& name, ZQ_Containable* target);
-// Applies every --set NAME=VALUE to `owner` as a value the user set (integer, real or text, as
-// the value reads); throws UsageError for a malformed setting or an unknown property.
-void ApplySettings(Context& ctx, const ZQ_Container* owner);
+// The current object of a replaceable property that `owner` registered, or null.
+ZQ_Type* Current(const ZQ_Container* owner, const char* name);
+// Enters `text` as the user's value of `owner`'s property `name` (a replaceable property's
+// current object), read by the property's kind: refused with UsageError when the property is
+// unknown, the text does not read as its kind, or the host refuses the value.
+void EnterValue(const ZQ_Container* owner, const std::string& name, const std::string& text,
+                const std::string& ownerWords = "the object");
+// Every --set NAME=VALUE through EnterValue. A NAME of the form PREFIX.REST goes to
+// `others[PREFIX]` when the mode names such an object (the distribution's XDOMAIN).
+void ApplySettings(const Context& ctx, const ZQ_Container* owner, const std::string& ownerWords,
+                   const std::vector<std::pair<std::string, const ZQ_Container*>>& others = {});
 
-// The host's passes in its order: ExecuteAssignments(a, b), SetDims, SetUpEquations, JacPattern
-// (a pattern buffer sized from the structure pass); results go into out["passes"].
-struct PassResults {
-  long assignments = 0;
-  int equations = 0;
-  int expressions = 0;
-  long patternEntries = 0;
-  long patternOverflows = 0;
-};
-PassResults RunPasses(Context& ctx, ZQ_ModelType* model, Value& out);
+// The element of an integer-keyed array at `key` if it exists; never creates one.
+ZQ_Type* ExistingElement(ZQ_BASE_I& array, int key);
+// The integer-keyed array `what`, or a RunError.
+ZQ_BASE_I& IntegerArray(ZQ_Type* t, const std::string& what);
+// The integer parameter `name` of `owner`, or a RunError.
+int IntegerValue(const ZQ_Container* owner, const char* name);
 
-// Everything registered since the log was last reset, with the calls each property received.
-Value DescribeRegistrations(const ZQ_Container* root = nullptr);
-// Values handed to the host by assignments and index-set statements since the last reset.
-Value DescribeAssignments(const ZQ_Container* root = nullptr);
-// The two equation passes as the host recorded them for `model` (null when it recorded none).
-Value DescribeEquations(const ZQ_ModelType* model);
 // A property's name as the host knows it, relative to `root`.
 std::string NameOf(const ZQ_Containable* property, const ZQ_Containable* root);
+// Whether `object` lies within `root` (or is it).
+bool Within(const ZQ_Containable* object, const ZQ_Containable* root);
 const char* DirectionName(int direction);
 
-// The standard run of a creatable type: create, --set, passes, registrations, assignments,
-// equations, release. `prepare` runs after creation and before the passes.
-int RunStandardType(Context& ctx, const std::string& type,
-                    const std::function<int(Context&, ZQ_ModelType*)>& prepare = {});
+// Writes the equation instances `model` recorded, one at a time, as the list "equations": in
+// text each one's name, group and residual; in JSON its name, group, index, nonzeros (the terms
+// the structure pass declared) and prefix stream. Terms are named by `name`.
+void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test::TermNamer& name);
 
 }  // namespace zqdrive

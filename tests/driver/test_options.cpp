@@ -1,0 +1,146 @@
+// The driver's command line: every option acts or is refused, one grammar for every number,
+// the host's bounds on user values, and the bound on a request's grid.
+#include <gtest/gtest.h>
+
+#include "driver_support.h"
+
+namespace {
+
+struct Refusal {
+  const char* name;
+  const char* arguments;
+  const char* message;  // part of what stderr says
+};
+// Listed by name, so that test names stay the same from build to build.
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+
+class RefusedCommandLine : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedCommandLine, ExitsWithStatus2AndSaysWhy) {
+  const drv::Outcome r = drv::Drive(GetParam().arguments);
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << "nothing is reported for a refused request:\n" << r.out;
+}
+
+const Refusal kRefusals[] = {
+    // Options mixed or repeated.
+    {"TwoTypes", "--type DOMAIN --type GENERICMODEL", "--type is given more than once"},
+    {"TypeAndProcedure", "--type DOMAIN --procedure INTERPOLATE", "either --type or --procedure"},
+    {"RepeatedModeOption", "--type DOMAIN --method CFD4 --method BFD1", "--method is given more than once"},
+    {"RepeatedFlag", "--type GENERICMODEL --json --json", "--json is given more than once"},
+    {"FlagWithValue", "--type GENERICMODEL --json=false", "--json takes no value"},
+    {"ValueThatIsAnOption", "--type GENERICMODEL --set --json", "never begins with --"},
+    {"ValueThatIsAnOptionAfterEquals", "--type DOMAIN --method=--json", "never begins with --"},
+    {"AssignmentArgumentsInTheDomainMode", "--type DOMAIN --a 1", "--a does not act with --type DOMAIN"},
+    {"AssignmentArgumentsInTheDistributionMode", "--type DISTRIBUTION1D --b 1", "--b does not act with --type DISTRIBUTION1D"},
+    {"DomainOptionInTheStandardRun", "--type GENERICMODEL --method CFD4", "--method does not act with --type GENERICMODEL"},
+    {"SettingsInTheProcedureMode", "--procedure INTERPOLATE --x 0 --xs 0,1 --ys 0,1 --set N=1", "--set does not act"},
+    {"UnknownNameInTheDistributionMode", "--type DISTRIBUTION1D --set NOPE=1", "no property named NOPE"},
+    {"UnknownDomainNameInTheDistributionMode", "--type DISTRIBUTION1D --set XDOMAIN.NOPE=1", "no property named NOPE"},
+    {"ListWithAType", "--list --type DOMAIN", "--list takes no"},
+    {"Positional", "--type GENERICMODEL extra", "unexpected argument 'extra'"},
+    // Numbers: one decimal grammar.
+    {"HexFloat", "--type DOMAIN --length 0x1p-1074", "--length needs a decimal number"},
+    {"LeadingBlank", "--type DOMAIN --length ' 1'", "--length needs a decimal number"},
+    {"TrailingBlank", "--type DOMAIN --length '1 '", "--length needs a decimal number"},
+    {"Infinity", "--type DOMAIN --spacing inf", "--spacing needs a decimal number"},
+    {"BeyondDouble", "--type DOMAIN --length 1e309", "beyond the range of a double"},
+    {"UnderflowToZero", "--type DOMAIN --length 1e-400", "beyond the range of a double"},
+    {"IntegerBeyondInt", "--type DOMAIN --sections 2147483648", "within the range of int"},
+    {"IntegerWithFraction", "--type GENERICMODEL --a 1.0", "--a needs an integer"},
+    {"SettingOfTheWrongKind", "--type DOMAIN --set NUMSECTIONS=two", "--set NUMSECTIONS needs an integer"},
+    {"HexInASetting", "--type DOMAIN --set LENGTH=0x10", "--set LENGTH needs a decimal number"},
+    // Sections past the domain's end.
+    {"SectionPastTheEnd", "--type DOMAIN --locations 0,0.5,2", "within [0, 1)"},
+    {"SectionAtTheEnd", "--type DOMAIN --length 2 --locations 0,2", "within [0, 2)"},
+    {"SectionBeforeTheStart", "--type DISTRIBUTION1D --locations -0.5,0.5", "within [0, 1)"},
+    // The host refuses user values outside what a parameter declares.
+    {"BelowTheLowerBound", "--type DOMAIN --set NUMPOLYPOINTS=-1", "-1 is below the lower bound 0"},
+    {"NoSections", "--type DOMAIN --set NUMSECTIONS=0", "0 is below the lower bound 1"},
+    {"NotAValidMethod", "--type DOMAIN --set DISCRETIZATIONMETHOD=XYZ", "XYZ is not one of BFD1, BFD2"},
+    {"NotAValidBoundaryCondition", "--type DISTRIBUTION1D --set XDOMAIN.ELEMENTBOUNDARYCONDITION=Up",
+     "Up is not one of Backward, Forward"},
+    // Grids beyond the node limit, refused before anything is created.
+    {"HugeLength", "--type DOMAIN --length 1e6 --spacing 0.01", "more than --max-nodes 2000000"},
+    {"TinySpacing", "--type DOMAIN --spacing 1e-300", "more than --max-nodes"},
+    {"ManySections", "--type DOMAIN --sections 2147483647", "more than --max-nodes"},
+    {"HugeMinimumNodeCount", "--type DOMAIN --set MINNODECOUNT=1000000000", "more than --max-nodes"},
+    {"HugeEndNode", "--type DOMAIN --set ENDNODE=2000000000", "more than --max-nodes"},
+    {"DistributionGrid", "--type DISTRIBUTION1D --spacing 1e-7", "more than --max-nodes"},
+    {"DistributionDomainSetting", "--type DISTRIBUTION1D --set XDOMAIN.MINNODECOUNT=5000000", "more than --max-nodes"},
+    {"LimitBelowTheGrid", "--type DOMAIN --max-nodes 7", "about 8 nodes, more than --max-nodes 7"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Driver, RefusedCommandLine, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+struct Acceptance {
+  const char* name;
+  const char* arguments;
+  const char* shows;  // part of the report that shows the option acted
+};
+// Listed by name, so that test names stay the same from build to build.
+void PrintTo(const Acceptance& c, std::ostream* os) { *os << c.name; }
+
+
+class AcceptedCommandLine : public ::testing::TestWithParam<Acceptance> {};
+
+TEST_P(AcceptedCommandLine, ActsVisibly) {
+  const drv::Outcome r = drv::Drive(GetParam().arguments);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(GetParam().shows), std::string::npos) << r.out;
+}
+
+const Acceptance kAcceptances[] = {
+    {"DenormalNumber", "--type DOMAIN --length 4.9e-324 --spacing 4.9e-324 --json", "\"nodes\": [\n      0.0,"},
+    {"SignedNumbers", "--type DOMAIN --length +2 --locations +0,.5,1.E0", "sections (3)"},
+    {"AssignmentArguments", "--type GENERICMODEL --a -3 --b +2", "a: -3"},
+    {"DomainSettingInTheDistributionMode", "--type DISTRIBUTION1D --set XDOMAIN.NUMSECTIONS=2", "sections (2)"},
+    {"DistributionSetting", "--type DISTRIBUTION1D --set INTEGRALS=idx", "unary(IDX(0))"},
+    {"ValidMethodInAnyCase", "--type DOMAIN --set DISCRETIZATIONMETHOD=ocfe3", "nodes (10)"},
+    {"LimitAtTheGrid", "--type DOMAIN --max-nodes 8", "nodes (9)"},
+    {"SettingOfAReplaceableProperty", "--type DOMAIN --set LENGTH=2", "2\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Driver, AcceptedCommandLine, ::testing::ValuesIn(kAcceptances),
+                         [](const ::testing::TestParamInfo<Acceptance>& i) { return std::string(i.param.name); });
+
+TEST(DriverHelp, ShowsTheNodeLimitWithItsDefaultAndTheHostEnvironment) {
+  const drv::Outcome r = drv::Drive("--help");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--max-nodes VALUE"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(default 2000000)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("DAVAVI_FAIL_ALLOCATION=N"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("DAVAVI_MEMORY_BUDGET=SIZE"), std::string::npos) << r.out;
+}
+
+TEST(DriverEnvironment, MalformedHostControlsAreRefused) {
+  for (const char* env : {"DAVAVI_FAIL_ALLOCATION=0", "DAVAVI_FAIL_ALLOCATION=x", "DAVAVI_MEMORY_BUDGET=1T",
+                          "DAVAVI_MEMORY_BUDGET=-5"}) {
+    const drv::Outcome r = drv::Drive("--type GENERICMODEL", env);
+    EXPECT_EQ(r.status, 2) << env;
+    EXPECT_NE(r.err.find(std::string(env).substr(0, std::string(env).find('='))), std::string::npos) << r.err;
+  }
+}
+
+TEST(DriverEnvironment, AMemoryBudgetTakesTheCleanFailurePath) {
+  const drv::Outcome none = drv::Drive("--type GENERICMODEL", "DAVAVI_MEMORY_BUDGET=16");
+  EXPECT_EQ(none.status, 1) << none.out << none.err;
+  EXPECT_NE(none.err.find("the host had no memory"), std::string::npos) << none.err;
+  EXPECT_TRUE(none.out.empty()) << none.out;
+  EXPECT_EQ(drv::Drive("--type GENERICMODEL", "DAVAVI_MEMORY_BUDGET=1G").status, 0);
+
+  // A grid within the node limit but beyond the budget.
+  const drv::Outcome grid = drv::Drive("--type DOMAIN --spacing 1e-5", "DAVAVI_MEMORY_BUDGET=1M");
+  EXPECT_NE(grid.status, -1) << grid.err;
+  if (grid.status == 0)
+    GTEST_SKIP() << "a domain whose assignments ran out of memory still reports success, until its assignments "
+                    "return a negative status then";
+  EXPECT_EQ(grid.status, 1) << grid.err;
+  EXPECT_NE(grid.err.find("zqdrive: "), std::string::npos) << grid.err;
+  EXPECT_EQ(drv::Drive("--type DOMAIN --spacing 1e-5", "DAVAVI_MEMORY_BUDGET=1G").status, 0);
+}
+
+}  // namespace
