@@ -80,13 +80,3 @@ class ZQ_API ZQ_ANGLEDOMAIN : public ZQ_DOMAIN {
 ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_DOMAIN);
 ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_LENGTHDOMAIN);
 ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_ANGLEDOMAIN);
-
-namespace zq::domains {
-
-// The program's conversions to int. Both are total: a NaN or an infinity gives 0, and a finite
-// value beyond int saturates at INT_MIN or INT_MAX.
-ZQ_API int TruncToInt(double x);
-// Halves away from zero: x + 0.5 truncated for x >= 0, else x - 0.5 truncated (a NaN gives 0).
-ZQ_API int RoundToInt(double x);
-
-}  // namespace zq::domains
