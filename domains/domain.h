@@ -51,11 +51,12 @@ class ZQ_API ZQ_DOMAIN : public ZQ_ModelTypeEx2 {
   void RegisterMembers(ZQ_Container* registrar);
   void AssignMembers(const ZQ_DOMAIN& other, bool move);
   void IndexSetStatements(int a, int b, int pass);
-  void ParameterStatements(int a, int b);
+  bool ParameterStatements(int a, int b);
   void BindArrays();
 
   // Pieces of the program (placement.cpp); each returns false when the host could not make an
-  // element that the program needs, which ends the run's parameter statements.
+  // element that the program needs, which ends the run's parameter statements and makes the
+  // assignments' status negative.
   bool MethodDefaults(int a, int b);
   bool SectionStatements(int a, int b, ZQ_IntegerSetIter& s);
   bool NodePositions(int a, int b);
