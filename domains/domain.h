@@ -51,11 +51,12 @@ class ZQ_API ZQ_DOMAIN : public ZQ_ModelTypeEx2 {
   void RegisterMembers(ZQ_Container* registrar);
   void AssignMembers(const ZQ_DOMAIN& other, bool move);
   void IndexSetStatements(int a, int b, int pass);
-  void ParameterStatements(int a, int b);
+  bool ParameterStatements(int a, int b);
   void BindArrays();
 
   // Pieces of the program (placement.cpp); each returns false when the host could not make an
-  // element that the program needs, which ends the run's parameter statements.
+  // element that the program needs, which ends the run's parameter statements and makes the
+  // assignments' status negative.
   bool MethodDefaults(int a, int b);
   bool SectionStatements(int a, int b, ZQ_IntegerSetIter& s);
   bool NodePositions(int a, int b);
@@ -80,13 +81,3 @@ class ZQ_API ZQ_ANGLEDOMAIN : public ZQ_DOMAIN {
 ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_DOMAIN);
 ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_LENGTHDOMAIN);
 ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_ANGLEDOMAIN);
-
-namespace zq::domains {
-
-// The program's conversions to int. Both are total: a NaN or an infinity gives 0, and a finite
-// value beyond int saturates at INT_MIN or INT_MAX.
-ZQ_API int TruncToInt(double x);
-// Halves away from zero: x + 0.5 truncated for x >= 0, else x - 0.5 truncated (a NaN gives 0).
-ZQ_API int RoundToInt(double x);
-
-}  // namespace zq::domains

@@ -8,22 +8,10 @@
 #include <cmath>
 #include <limits>
 
+#include "domains/conversion.h"
 #include "domains/domain.h"
 
 static_assert(std::numeric_limits<double>::is_iec559, "divisions by zero must give IEEE infinities");
-
-namespace zq::domains {
-
-int TruncToInt(double x) {
-  if (std::isnan(x) || std::isinf(x)) return 0;
-  if (x >= 2147483648.0) return INT_MAX;
-  if (x <= -2147483649.0) return INT_MIN;
-  return static_cast<int>(x);
-}
-
-int RoundToInt(double x) { return x >= 0.0 ? TruncToInt(x + 0.5) : TruncToInt(x - 0.5); }
-
-}  // namespace zq::domains
 
 namespace {
 
@@ -96,17 +84,18 @@ void ZQ_DOMAIN::IndexSetStatements(int a, int b, int pass) {
 }
 
 // Statements 4 to 48. When the host cannot make an element that a statement needs (no memory),
-// the run's remaining parameter statements are left out; the second index-set pass still runs.
-void ZQ_DOMAIN::ParameterStatements(int a, int b) {
+// the run's remaining parameter statements are left out and the run reports it (false); the
+// second index-set pass still runs.
+bool ZQ_DOMAIN::ParameterStatements(int a, int b) {
   ZQ_REALPARAMETER* length = RealOf(LENGTH);
   ZQ_REALPARAMETER* spacing = RealOf(SPACINGPREFERENCE);
-  if (!length || !spacing) return;
+  if (!length || !spacing) return false;
   Put(*length, 1.0, b, a, 4);
   Put(*spacing, (0.125 * RealOf(LENGTH)->v()) / static_cast<double>(NUMSECTIONS.v()), b, a, 5);
-  if (!MethodDefaults(a, b)) return;
+  if (!MethodDefaults(a, b)) return false;
   Put(HIGHESTORDERDERIVATIVE, 1, b, a, 24);
   ZQ_SECTIONDATAMODEL* first = Section(1);
-  if (!first || !RealOf(first->LOCATION)) return;
+  if (!first || !RealOf(first->LOCATION)) return false;
   Put(*RealOf(first->LOCATION), 0.0, b, a, 25);
 
   // Statement 26 for every later section, ahead of the section loop: the loop's statement 29
@@ -116,7 +105,7 @@ void ZQ_DOMAIN::ParameterStatements(int a, int b) {
     ZQ_IntegerSetIter s(Range(2, NUMSECTIONS.v()));
     while (s.Next()) {
       ZQ_SECTIONDATAMODEL* section = Section(*s);
-      if (!section || !RealOf(section->LOCATION)) return;
+      if (!section || !RealOf(section->LOCATION)) return false;
       const double loc1 = RealOf(Section(1)->LOCATION)->v();
       Put(*RealOf(section->LOCATION),
           loc1 + ((static_cast<double>(*s - 1) * RealOf(LENGTH)->v()) / static_cast<double>(NUMSECTIONS.v())), b, a,
@@ -127,14 +116,14 @@ void ZQ_DOMAIN::ParameterStatements(int a, int b) {
   {
     ZQ_IntegerSetIter s(Range(1, NUMSECTIONS.v()));
     while (s.Next())
-      if (!SectionStatements(a, b, s)) return;
+      if (!SectionStatements(a, b, s)) return false;
   }
 
   Put(INTERIOR, UnionFn00000000054399E0(), b, a, 41);
   if (HIGHESTORDERDERIVATIVE.v() < 2)
     Put(INTERIOR, Range(1, static_cast<long long>(TruncToInt(Sigma00000000054399A0())) - 1), b, a, 42);
   Put(ENDNODE, TruncToInt(Sigma000000000543A8A0()), b, a, 43);
-  NodePositions(a, b);
+  return NodePositions(a, b);
 }
 
 // Statements 6 to 23: the least node count and the inner points that the method implies. A

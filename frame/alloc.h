@@ -17,12 +17,10 @@
  public:                                                                                       \
   static void* operator new(std::size_t size) noexcept { return MyAllocate(size); }            \
   static void* operator new[](std::size_t size) noexcept { return MyAllocate(size); }          \
-  static void* operator new(std::size_t, void* where) noexcept { return where; }               \
   static void operator delete(void* p) noexcept { MyFree(p); }                                 \
   static void operator delete[](void* p) noexcept { MyFree(p); }                               \
   static void operator delete(void* p, std::size_t) noexcept { operator delete(p); }           \
   static void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }      \
-  static void operator delete(void*, void*) noexcept {}                                        \
                                                                                                \
  private:
 

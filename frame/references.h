@@ -10,8 +10,9 @@
 //   ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_MYTYPE)   ZQ_REFERENCE_INSTANCES(ZQ_MYTYPE)
 //
 // Both take the type as written, commas included: ZQ_REFERENCE_INSTANCES(ZQ_ARRAY_I<A, A>).
-// They are used at namespace scope. The host's own ZQ_External<ZQ_INTEGERPARAMETER> and
-// ZQ_Virtual<ZQ_REALPARAMETER> are not instantiated again here.
+// They are used at namespace scope. ZQ_External<ZQ_INTEGERPARAMETER> and
+// ZQ_Virtual<ZQ_REALPARAMETER> come from the host library, which instantiates and exports them;
+// they are declared at the end of this file and never instantiated again here.
 //
 // What NewDefaultVirtual builds follows T's kind: arrays (ZQ_Matrix) and multiports
 // (ZQ_MULTIPORT_BaseType) by their default constructor; model, port and structure types with the
@@ -21,6 +22,8 @@
 // parameter kind's.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "frame/alloc.h"
@@ -30,8 +33,14 @@
 namespace zq {
 
 // A dereference of a holder that the host has not linked, or whose default object could not be
-// made: a clear stop instead of a null reference.
-[[noreturn]] ZQ_API void UnlinkedReference(const char* holder, const char* type);
+// made: a clear stop instead of a null reference. Inline and hidden, so that every library that
+// instantiates the holders (the host its own two among them) carries its own copy.
+[[noreturn, gnu::visibility("hidden"), gnu::noinline, gnu::cold]] inline void UnlinkedReference(
+    const char* holder, const char* type) {
+  std::fprintf(stderr, "zqmodels: reference %s to \"%s\" dereferenced without a linked object\n",
+               holder && *holder ? holder : "(unnamed)", type ? type : "");
+  std::abort();
+}
 
 template <class T>
 ZQ_Type* NewDefaultObject() {
@@ -117,3 +126,7 @@ class ZQ_API ZQ_Virtual : public ZQ_VirtualBase {
 #define ZQ_DECLARE_REFERENCE_INSTANCES(...)     \
   extern template class ZQ_External<__VA_ARGS__>; \
   extern template class ZQ_Virtual<__VA_ARGS__>
+
+// The host's own instances.
+extern template class ZQ_External<ZQ_INTEGERPARAMETER>;
+extern template class ZQ_Virtual<ZQ_REALPARAMETER>;

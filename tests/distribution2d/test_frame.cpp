@@ -131,7 +131,7 @@ TEST_F(Frame2D, BookkeepingStartsAtZero) {
   for (bool construct : {false, true}) {
     alignas(ZQ_DISTRIBUTION2D) unsigned char raw[sizeof(ZQ_DISTRIBUTION2D)];
     std::memset(raw, 0xA5, sizeof raw);
-    auto* d = new (static_cast<void*>(raw)) ZQ_DISTRIBUTION2D(construct, nullptr);
+    auto* d = ::new (static_cast<void*>(raw)) ZQ_DISTRIBUTION2D(construct, nullptr);
     EXPECT_EQ(d->FirstGroup, 0);
     EXPECT_EQ(d->LocalEquationCount, 0);
     EXPECT_EQ(d->LocalNonZeroCount, 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "domain_support.h"
+#include "domains/conversion.h"
 
 using dt::Node;
 using dt::Sec;

@@ -6,6 +6,16 @@
 
 namespace {
 
+// The library states only the plain and the sized forms; a placement or destroying form of its
+// own would be dead weight that hides the host's.
+template <class T>
+constexpr bool HasOwnPlacementForms = requires(void* p) { T::operator new(std::size_t{}, p); } ||
+                                      requires(void* p) { T::operator delete(p, p); };
+static_assert(!HasOwnPlacementForms<ZQ_ANGLEPARAMETER>);
+static_assert(!HasOwnPlacementForms<ZQ_BASE_SISI>);
+static_assert(!HasOwnPlacementForms<ZQ_External<ZQ_LENGTHPARAMETER>>);
+static_assert(!HasOwnPlacementForms<ZQ_Virtual<ZQ_ANGLEPARAMETER>>);
+
 class Allocation : public HostTest {};
 
 TEST_F(Allocation, CountsReachTheHostUnchanged) {

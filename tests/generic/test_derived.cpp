@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using gt::Reg;
 
-// Installs this build into a scratch prefix and builds the derived library there; once per run.
+// Installs this build into a scratch prefix and builds the derived library there, once per
+// process; ctest runs all cases of this suite in one process (see CMakeLists.txt).
 class DerivedLibrary : public HostTest {
  protected:
   static void SetUpTestSuite() {

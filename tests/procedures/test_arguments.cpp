@@ -72,6 +72,10 @@ struct Layout {
   std::vector<long long> words;  // plain word offsets of the five positions
   int total;
 };
+std::string LayoutName(const Layout& c) {
+  return "Xs" + std::to_string(c.p) + "Ys" + std::to_string(c.q) + "Base" + std::to_string(c.base);
+}
+void PrintTo(const Layout& c, std::ostream* os) { *os << LayoutName(c); }
 
 class SizingPass : public ProcTest, public ::testing::WithParamInterface<Layout> {};
 
@@ -113,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Layout{3, 5, 0, {0, 1, 4, 9, 10}, 11}, Layout{3, 5, 1, {0, 1, 4, 9, 10}, 11},
                       Layout{5, 5, 1, {0, 1, 6, 11, 12}, 13},
                       // An empty vector takes no words: the next position starts where it does.
-                      Layout{0, 4, 0, {0, 1, 1, 5, 6}, 7}));
+                      Layout{0, 4, 0, {0, 1, 1, 5, 6}, 7}),
+    [](const ::testing::TestParamInfo<Layout>& info) { return LayoutName(info.param); });
 
 TEST_F(Arguments, TheFillingPassBindsTheVariablesAndKeepsTheLayout) {
   InterpCall call(0.5, {0, 1, 2}, {0, 10, 30}, 3, 0.0);

@@ -256,7 +256,10 @@ TEST_P(FailedRun, EveryLaterCallRunsTheRoutineAgain) {
   ExpectRow(row);
 }
 
-INSTANTIATE_TEST_SUITE_P(PresetOutputs, FailedRun, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(PresetOutputs, FailedRun, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Preset" : "NotPreset");
+                         });
 
 TEST_F(Call, EachRoutineFailureIsReported) {
   struct Case {

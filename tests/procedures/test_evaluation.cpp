@@ -2,6 +2,7 @@
 // central finite differences of the residual.
 #include <cmath>
 
+#include "support/case_names.h"
 #include "tests/procedures/proc_fixture.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct Case {
   bool xConstant;
   int fixedXs;  // index of an xs element the user fixed, or -1
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class Evaluation : public ProcTest, public ::testing::WithParamInterface<Case> {};
 
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"first n points only", 2.2, {0, 1, 2, 3, 4}, {1, 2, 4, 8, 16, 32}, 3, 0.0, false, -1},
                       Case{"x constant", 0.55, {-1, 0, 1}, {1, 0, 1}, 3, 0.25, true, -1},
                       Case{"a fixed knot", 0.55, {-1, 0, 1}, {1, 0, 1}, 3, 0.25, false, 1}),
-    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+    gt::NameByWhat());
 
 class EvaluationRow : public ProcTest {};
 
