@@ -135,9 +135,6 @@ TEST(DriverEnvironment, AMemoryBudgetTakesTheCleanFailurePath) {
   // A grid within the node limit but beyond the budget.
   const drv::Outcome grid = drv::Drive("--type DOMAIN --spacing 1e-5", "DAVAVI_MEMORY_BUDGET=1M");
   EXPECT_NE(grid.status, -1) << grid.err;
-  if (grid.status == 0)
-    GTEST_SKIP() << "a domain whose assignments ran out of memory still reports success, until its assignments "
-                    "return a negative status then";
   EXPECT_EQ(grid.status, 1) << grid.err;
   EXPECT_NE(grid.err.find("zqdrive: "), std::string::npos) << grid.err;
   EXPECT_EQ(drv::Drive("--type DOMAIN --spacing 1e-5", "DAVAVI_MEMORY_BUDGET=1G").status, 0);
