@@ -39,6 +39,8 @@ class Clock {
  public:
   void Start() { m_from = ThreadSeconds(); }
   void Stop() { m_total += ThreadSeconds() - m_from; }
+  // CPU time spent elsewhere, as by a child process.
+  void Add(double seconds) { m_total += seconds; }
   double Seconds() const { return m_total; }
 
  private:
