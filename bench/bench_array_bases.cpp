@@ -90,24 +90,21 @@ long MakeIII(zqbench::Clock& clock, int n, Walk walk) {
   return static_cast<long>(n) * n * n;
 }
 
-// 32 x 32 against 1000 x 1000 elements.
-void MakeTwoKeys(benchmark::State& state) {
+// Every element made in the walk's order, a small array against a large one.
+void Compare(benchmark::State& state, long (*make)(zqbench::Clock&, int, Walk), int small, int large) {
   const auto walk = static_cast<Walk>(state.range(0));
-  const auto m = zqbench::Interleave(state, {{"small", [&](zqbench::Clock& c) { return MakeII(c, 32, walk); }},
-                                             {"large", [&](zqbench::Clock& c) { return MakeII(c, 1000, walk); }}});
+  const auto m = zqbench::Interleave(state, {{"small", [&](zqbench::Clock& c) { return make(c, small, walk); }},
+                                             {"large", [&](zqbench::Clock& c) { return make(c, large, walk); }}});
   zqbench::Ratio(state, "large_over_small", m[1], m[0]);
   state.SetLabel(kWalkNames[walk]);
 }
+
+// 32 x 32 against 1000 x 1000 elements.
+void MakeTwoKeys(benchmark::State& state) { Compare(state, MakeII, 32, 1000); }
 ZQ_ROUNDS_BENCHMARK(MakeTwoKeys)->Arg(FirstOutermost)->Arg(LastOutermost)->Arg(OutOfOrder);
 
 // 10 x 10 x 10 against 100 x 100 x 100 elements.
-void MakeThreeKeys(benchmark::State& state) {
-  const auto walk = static_cast<Walk>(state.range(0));
-  const auto m = zqbench::Interleave(state, {{"small", [&](zqbench::Clock& c) { return MakeIII(c, 10, walk); }},
-                                             {"large", [&](zqbench::Clock& c) { return MakeIII(c, 100, walk); }}});
-  zqbench::Ratio(state, "large_over_small", m[1], m[0]);
-  state.SetLabel(kWalkNames[walk]);
-}
+void MakeThreeKeys(benchmark::State& state) { Compare(state, MakeIII, 10, 100); }
 ZQ_ROUNDS_BENCHMARK(MakeThreeKeys)->Arg(FirstOutermost)->Arg(LastOutermost)->Arg(MiddleOutermost)->Arg(OutOfOrder);
 
 // Lookups of present elements, in slot order, in an array of 10^3 and of 10^6 elements.
