@@ -1,120 +1,66 @@
-// Cost of the one-dimensional distribution's two equation passes, per host call, from 10^3 to
-// 10^6 nodes for every method, on the stand-in host with recording off.
+// Cost of the one-dimensional distribution's two equation passes per host call, at 10^3 and at
+// 10^6 nodes, against a floor, in two modes of the stand-in host: recording nothing, and reading
+// every term it is handed (as a real host must to tell the variables apart).
 //
-// Each benchmark times one pass (SetUpEquations or JacPattern) and reports:
-//   ns_per_call  the pass's time per host call it makes (SetGroupLimits and AddNonZero, or
-//                AddEquation, AddOp and AddTerm)
-//   floor_ns     the time per call of a loop that makes the same host calls, with the same
-//                arguments, from a list prepared beforehand: the emission calls, and the host set
-//                values and iterators of the walk's loops (each loop replayed whole where the
-//                walk builds it)
-//   vs_floor     the pass's time per call over floor_ns, both timed the same way
-// The pass should stay within 1.5x of the floor, and its cost per call at 10^6 nodes within
-// 1.3x of that at 10^3.
+// The floor makes the same host calls directly: SetGroupLimits and AddNonZero per instance, or
+// AddEquation and the instance's prefix stream of AddOp and AddTerm. Each equation template's
+// stream is held once, with its operators and constants; each instance only names its template
+// and its terms, whose pointers come from a table built before any timing. The floor is taken from
+// what one recorded run of the passes handed the host, so it needs nothing but the passes' entry
+// points.
+//
+// Counters, per pass (S structure, E expression), CPU ns per host call, medians of the rounds:
+//   S_pass_small_ns, S_floor_small_ns, S_pass_large_ns, S_floor_large_ns (and E_...)
+//   S_vs_floor_small, S_vs_floor_large   the pass over its floor: at most 1.5
+//   S_large_over_small                   the pass at 10^6 nodes over 10^3: at most 1.3
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_support.h"
-
-#include <chrono>
-#include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "distribution1d/context1d.h"
+#include "bench/bench_support.h"
 #include "distribution1d/distribution1d.h"
 #include "domains/domain.h"
+#include "host/davavi.h"
 
 extern "C" ZQ_ModelType* DOMAINFactory();
+extern "C" ZQ_ModelType* DISTRIBUTION1DFactory();
 
 namespace {
 
+const char* const kMethods[] = {"BFD1", "CFD4", "OCFE3"};
+const char* const kModes[] = {"recording nothing", "reading every term"};
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
-
-// One host call of a pass, as the floor loop replays it: 16 bytes.
-struct Call {
-  enum Kind : std::uint8_t { Group, NonZero, Equation, Op, Int, Real, Term, Range, One } kind;
-  int value;  // group, operator code, integer term, first of a range or the one element
-  union {
-    double real;
-    ZQ_VarParam* term;
-    const char* name;
-    long long last;  // last of a range
-  };
-  static Call Of(Kind k, int v) { Call c; c.kind = k; c.value = v; c.term = nullptr; return c; }
-  static Call OfReal(double r) { Call c = Of(Kind::Real, 0); c.real = r; return c; }
-  static Call OfTerm(Kind k, ZQ_VarParam* t) { Call c = Of(k, 0); c.term = t; return c; }
-  static Call OfName(int group, const char* n) { Call c = Of(Kind::Equation, group); c.name = n; return c; }
-};
-static_assert(sizeof(Call) == 16);
-
-// The loops of the walk, replayed as the walk builds them: a host range or one-element set, an
-// iterator from it, and every Next and element.
-int g_sink = 0;
-void ReplayRange(int first, int last) {
-  ZQ_IntegerSetIter it = [&] {
-    ZQ_IntSetValue range(first, last);
-    return ZQ_IntegerSetIter(range);
-  }();
-  while (it.Next()) g_sink += *it;
-}
-void ReplayOne(int value) {
-  ZQ_IntegerSetIter it = [&] {
-    ZQ_IntSetValue one(static_cast<const char*>(nullptr));
-    one += value;
-    return ZQ_IntegerSetIter(one);
-  }();
-  while (it.Next()) g_sink += *it;
+void UseMode(int mode) {
+  davavi_test::SetRecording(false);
+  davavi_test::SetTermReading(mode == 1);
 }
 
-// A pass that makes no host call: it writes down the loops and the calls that the structure and
-// expression passes make, with their terms, in walk order.
-struct TracingPass {
-  std::vector<Call>& structure;
-  std::vector<Call>& expression;
-  int firstGroup;
-
-  void OnRange(int first, int last) {
-    Call c = Call::Of(Call::Range, first);
-    c.last = last;
-    structure.push_back(c);
-    expression.push_back(c);
-  }
-  void OnOne(int value) {
-    structure.push_back(Call::Of(Call::One, value));
-    expression.push_back(Call::Of(Call::One, value));
-  }
-  template <class Tree, class Resolve>
-  void Instance(const char* name, int group, const Tree& tree, Resolve&& resolve) {
-    structure.push_back(Call::Of(Call::Group, firstGroup + group));
-    expression.push_back(Call::OfName(firstGroup + group, name));
-    int v = 0;
-    for (const auto& t : tree) {
-      switch (t.kind) {
-        case zq::residual::Kind::Op: expression.push_back(Call::Of(Call::Op, t.op)); break;
-        case zq::residual::Kind::Int: expression.push_back(Call::Of(Call::Int, t.ival)); break;
-        case zq::residual::Kind::Real: expression.push_back(Call::OfReal(t.rval)); break;
-        case zq::residual::Kind::Var: {
-          ZQ_VarParam* term = resolve(tree.var(v++));
-          structure.push_back(Call::OfTerm(Call::NonZero, term));
-          expression.push_back(Call::OfTerm(Call::Term, term));
-          break;
-        }
-      }
-    }
-  }
+// One equation template as the host saw it: its name and its stream with the terms left out.
+struct Template {
+  std::string name;
+  std::vector<davavi::Term> tokens;
 };
 
-// A domain of one section with about `nodes` nodes, a distribution with every sub-block on,
-// and the calls of both passes recorded once.
-struct Grid {
+// A domain and a distribution linked, assigned and bound, with the floor of their passes.
+struct Request {
   ZQ_DOMAIN* dom = nullptr;
   ZQ_DISTRIBUTION1D* dist = nullptr;
   std::vector<__int64> pattern;
-  std::vector<Call> structure, expression;
-  std::size_t structureCalls = 0, expressionCalls = 0;  // emission calls only
 
-  Grid(const char* method, int nodes) {
+  // Structure: per instance its group and number of non-zeros; the non-zeros in order.
+  std::vector<int> groups, counts;
+  std::vector<ZQ_VarParam*> nonzeros;
+  // Expressions: the templates; per instance its template and group; the terms in order.
+  std::vector<Template> templates;
+  std::vector<int> instanceTemplate, instanceGroup;
+  std::vector<ZQ_VarParam*> terms;
+  long structureCalls = 0, expressionCalls = 0;
+
+  Request(const char* method, int nodes) {
     dom = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
     dist = static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory());
     dom->DISCRETIZATIONMETHOD.UserSet(method);
@@ -122,138 +68,141 @@ struct Grid {
     (*dom->SPACINGPREFERENCE).UserSet(1.0 / nodes);
     dist->INTEGRALS.UserSet("idx");
     dist->XDOMAIN.SetExternalLink(dom);
-    davavi_test::Reset();
     davavi_test::SetRecording(false);
+    davavi_test::SetTermReading(false);
     dom->ExecuteAssignments(0, 0);
     dom->SetDims();
     dist->ExecuteAssignments(0, 0);
     dist->SetDims();
-    // The structure pass fixes FirstGroup; a traced walk then writes down every call.
-    dist->SetUpEquations();
-    TracingPass trace{structure, expression, dist->FirstGroup};
-    zq::d1::HostContext<TracingPass> ctx(*dist, *dom, trace);
-    zq::d1::WalkCatalogue(ctx);
-    std::size_t terms = 0;
-    for (const Call& c : structure) terms += c.kind == Call::NonZero;
-    pattern.assign(terms + 1, 0);
-    structureCalls = 0;
-    for (const Call& c : structure) structureCalls += c.kind == Call::Group || c.kind == Call::NonZero;
-    expressionCalls = 0;
-    for (const Call& c : expression) expressionCalls += c.kind != Call::Range && c.kind != Call::One;
+    Capture();
   }
-  ~Grid() {
+  ~Request() {
     davavi_test::SetPatternBuffer(nullptr, nullptr);
     dist->Release();
     dom->Release();
   }
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
+
+  // One recorded run of both passes gives the floor its tables.
+  void Capture() {
+    davavi_test::SetRecording(true);
+    dist->SetUpEquations();
+    pattern.assign(1 << 20, 0);
+    Bind();
+    __int64* first = pattern.data();
+    __int64* second = pattern.data();
+    dist->JacPattern(first, second, nullptr);
+    davavi_test::SetRecording(false);
+    const davavi::EquationRecord& r = *dist->RecordIfAny();
+    for (const auto& s : r.structure) {
+      groups.push_back(s.group);
+      counts.push_back(static_cast<int>(s.nonzeros.size()));
+      nonzeros.insert(nonzeros.end(), s.nonzeros.begin(), s.nonzeros.end());
+      structureCalls += 1 + static_cast<long>(s.nonzeros.size());
+    }
+    std::map<std::string, int> known;
+    for (const auto& e : r.expressions) {
+      Template t{e.name, {}};
+      std::string key = e.name + '\n';
+      for (const davavi::Term& token : e.stream) {
+        davavi::Term kept = token;
+        if (token.kind == davavi::Term::Var) {
+          terms.push_back(token.var);
+          kept.var = nullptr;
+        }
+        kept.index = 0;
+        t.tokens.push_back(kept);
+        key.append(reinterpret_cast<const char*>(&kept), sizeof kept);
+      }
+      auto [at, added] = known.emplace(key, static_cast<int>(templates.size()));
+      if (added) templates.push_back(std::move(t));
+      instanceTemplate.push_back(at->second);
+      instanceGroup.push_back(e.group);
+      expressionCalls += 1 + static_cast<long>(e.stream.size());
+    }
+    pattern.assign(terms.size() + 1, 0);
+    Bind();
+  }
   void Bind() { davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size()); }
 
-  // The floor: the same host calls from the list.
+  void StructurePass() { benchmark::DoNotOptimize(dist->SetUpEquations()); }
+  void ExpressionPass() {
+    __int64* first = pattern.data();
+    __int64* second = pattern.data();
+    benchmark::DoNotOptimize(dist->JacPattern(first, second, nullptr));
+  }
+
   void StructureFloor() {
     ZQ_ModelType& m = *dist;
-    for (const Call& c : structure) {
-      switch (c.kind) {
-        case Call::Group: m.SetGroupLimits(c.value); break;
-        case Call::NonZero: m.AddNonZero(*c.term); break;
-        case Call::Range: ReplayRange(c.value, static_cast<int>(c.last)); break;
-        case Call::One: ReplayOne(c.value); break;
-        default: break;
-      }
+    ZQ_VarParam* const* term = nonzeros.data();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      m.SetGroupLimits(groups[i]);
+      for (int k = counts[i]; k > 0; --k) m.AddNonZero(**term++);
     }
-    m.SetLocalEqnCount(0);
+    benchmark::DoNotOptimize(m.SetLocalEqnCount(static_cast<int>(groups.size())));
   }
   void ExpressionFloor() {
     ZQ_ModelType& m = *dist;
     ZQ_ModelExtensions& x = *dist;
+    x.ResetExpressions();
     __int64* first = pattern.data();
     __int64* second = pattern.data();
+    ZQ_VarParam* const* term = terms.data();
     int n = 0;
-    for (const Call& c : expression) {
-      switch (c.kind) {
-        case Call::Equation: m.AddEquation(c.name, n, c.value); break;
-        case Call::Op: x.AddOp(static_cast<EOp>(c.value), n - 1); break;
-        case Call::Int: x.AddTerm(c.value, n - 1); break;
-        case Call::Real: x.AddTerm(c.real, n - 1); break;
-        case Call::Term: x.AddTerm(*c.term, first, second, n - 1); break;
-        case Call::Range: ReplayRange(c.value, static_cast<int>(c.last)); break;
-        case Call::One: ReplayOne(c.value); break;
-        default: break;
+    for (std::size_t i = 0; i < instanceTemplate.size(); ++i) {
+      const Template& t = templates[static_cast<std::size_t>(instanceTemplate[i])];
+      m.AddEquation(t.name.c_str(), n, instanceGroup[i]);
+      for (const davavi::Term& token : t.tokens) {
+        switch (token.kind) {
+          case davavi::Term::Op: x.AddOp(static_cast<EOp>(token.op), n - 1); break;
+          case davavi::Term::Int: x.AddTerm(token.integer, n - 1); break;
+          case davavi::Term::Real: x.AddTerm(token.real, n - 1); break;
+          case davavi::Term::Var: x.AddTerm(**term++, first, second, n - 1); break;
+        }
       }
     }
     benchmark::DoNotOptimize(first);
   }
 };
 
-// The grid of the running benchmarks; one method and size at a time.
-std::unique_ptr<Grid> g_grid;
-const char* g_method = nullptr;
-int g_nodes = 0;
-
-Grid& GridFor(const char* method, int nodes) {
-  if (!g_grid || g_method != method || g_nodes != nodes) {
-    g_grid.reset();
-    g_grid = std::make_unique<Grid>(method, nodes);
-    g_method = method;
-    g_nodes = nodes;
-  }
-  g_grid->Bind();
-  return *g_grid;
-}
-
+// Times one run of `f` and counts `calls` host calls.
 template <class F>
-double NanosecondsPerCall(F&& f, std::size_t calls) {
-  // Enough repetitions for about 20 ms.
-  int reps = 1;
-  for (;;) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int r = 0; r < reps; ++r) f();
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    if (ns > 2e7 || reps >= (1 << 20)) return ns / reps / static_cast<double>(calls);
-    reps *= 4;
-  }
+zqbench::Sample Timed(const char* name, Request& r, int mode, long calls, F f) {
+  return {name, [&r, mode, calls, f](zqbench::Clock& clock) {
+            UseMode(mode);
+            r.Bind();
+            clock.Start();
+            (r.*f)();
+            clock.Stop();
+            return calls;
+          }};
 }
 
-void Report(benchmark::State& state, const char* method, std::size_t calls, double passNs, double floorNs) {
-  state.SetLabel(method);
-  state.counters["calls"] = static_cast<double>(calls);
-  state.counters["ns_per_call"] = passNs;
-  state.counters["floor_ns"] = floorNs;
-  state.counters["vs_floor"] = passNs / floorNs;
+void Passes(benchmark::State& state) {
+  const char* method = kMethods[state.range(0)];
+  const int mode = static_cast<int>(state.range(1));
+  davavi_test::Reset();
+  Request small(method, 1000), large(method, 1000000);
+  const auto m = zqbench::Interleave(
+      state, {Timed("S_pass_small", small, mode, small.structureCalls, &Request::StructurePass),
+              Timed("S_floor_small", small, mode, small.structureCalls, &Request::StructureFloor),
+              Timed("S_pass_large", large, mode, large.structureCalls, &Request::StructurePass),
+              Timed("S_floor_large", large, mode, large.structureCalls, &Request::StructureFloor),
+              Timed("E_pass_small", small, mode, small.expressionCalls, &Request::ExpressionPass),
+              Timed("E_floor_small", small, mode, small.expressionCalls, &Request::ExpressionFloor),
+              Timed("E_pass_large", large, mode, large.expressionCalls, &Request::ExpressionPass),
+              Timed("E_floor_large", large, mode, large.expressionCalls, &Request::ExpressionFloor)});
+  zqbench::Ratio(state, "S_vs_floor_small", m[0], m[1]);
+  zqbench::Ratio(state, "S_vs_floor_large", m[2], m[3]);
+  zqbench::Ratio(state, "S_large_over_small", m[2], m[0]);
+  zqbench::Ratio(state, "E_vs_floor_small", m[4], m[5]);
+  zqbench::Ratio(state, "E_vs_floor_large", m[6], m[7]);
+  zqbench::Ratio(state, "E_large_over_small", m[6], m[4]);
+  state.counters["calls_large"] = static_cast<double>(large.structureCalls + large.expressionCalls);
+  state.SetLabel(std::string(method) + ", " + kModes[mode]);
+  davavi_test::Reset();
 }
-
-void StructurePass(benchmark::State& state, const char* method) {
-  Grid& g = GridFor(method, static_cast<int>(state.range(0)));
-  const double floorNs = NanosecondsPerCall([&] { g.StructureFloor(); }, g.structureCalls);
-  const double passNs = NanosecondsPerCall([&] { g.dist->SetUpEquations(); }, g.structureCalls);
-  for (auto _ : state) benchmark::DoNotOptimize(g.dist->SetUpEquations());
-  Report(state, method, g.structureCalls, passNs, floorNs);
-}
-
-void ExpressionPass(benchmark::State& state, const char* method) {
-  Grid& g = GridFor(method, static_cast<int>(state.range(0)));
-  auto pass = [&] {
-    __int64* first = g.pattern.data();
-    __int64* second = g.pattern.data();
-    return g.dist->JacPattern(first, second, nullptr);
-  };
-  const double floorNs = NanosecondsPerCall([&] { g.ExpressionFloor(); }, g.expressionCalls);
-  const double passNs = NanosecondsPerCall(pass, g.expressionCalls);
-  for (auto _ : state) benchmark::DoNotOptimize(pass());
-  Report(state, method, g.expressionCalls, passNs, floorNs);
-}
-
-const bool kRegistered = [] {
-  for (const char* method : kMethods) {
-    for (int nodes : {1000, 10000, 100000, 1000000}) {
-      benchmark::RegisterBenchmark((std::string("StructurePass/") + method).c_str(), StructurePass, method)
-          ->Arg(nodes)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark((std::string("ExpressionPass/") + method).c_str(), ExpressionPass, method)
-          ->Arg(nodes)
-          ->Unit(benchmark::kMicrosecond);
-    }
-  }
-  return true;
-}();
+ZQ_ROUNDS_BENCHMARK(Passes)->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 }  // namespace

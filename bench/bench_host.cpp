@@ -1,9 +1,11 @@
-// Cost of the host services the equation passes lean on: set membership, array lookups and the
-// equation stream calls with recording off.
+// Cost of the host services the equation passes lean on: lookups in a one-key array of 10^3 and
+// of 10^6 elements, and the equation stream calls in both modes of the stand-in host (recording
+// nothing, and reading every term it is handed).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "frame/alloc.h"
 #include "host/davavi.h"
 
@@ -20,38 +22,50 @@ class IntArray : public ZQ_BASE_I {
 };
 
 void ArrayFind(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  IntArray a;
-  for (int i = 0; i < n; ++i) a.Find(i);
-  int k = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(a.Find(k));
-    if (++k == n) k = 0;
-  }
+  IntArray small, large;
+  for (int i = 0; i < 1000; ++i) small.Find(i);
+  for (int i = 0; i < 1000000; ++i) large.Find(i);
+  auto lookups = [](IntArray& a, int n) {
+    return [&a, n](zqbench::Clock& c) {
+      c.Start();
+      for (int k = 0; k < n; ++k) benchmark::DoNotOptimize(a.Find(k));
+      c.Stop();
+      return static_cast<long>(n);
+    };
+  };
+  const auto m = zqbench::Interleave(state, {{"small", lookups(small, 1000)}, {"large", lookups(large, 1000000)}});
+  zqbench::Ratio(state, "large_over_small", m[1], m[0]);
 }
-BENCHMARK(ArrayFind)->RangeMultiplier(10)->Range(1000, 1000000);
+ZQ_ROUNDS_BENCHMARK(ArrayFind);
 
+// 1000 equations of four calls each: AddEquation, AddOp, a variable term and a real term.
 void StreamCalls(benchmark::State& state) {
-  davavi_test::SetRecording(false);
+  const bool reading = state.range(0) != 0;
   ZQ_ModelTypeEx2 m;
   ZQ_REALVARIABLE v;
   std::vector<__int64> pattern(1 << 16);
-  davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
-  for (auto _ : state) {
+  auto calls = [&](zqbench::Clock& c) {
+    davavi_test::SetRecording(false);
+    davavi_test::SetTermReading(reading);
+    davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
     __int64* first = pattern.data();
     __int64* second = pattern.data();
     int n = 0;
+    c.Start();
     for (int i = 0; i < 1000; ++i) {
       m.AddEquation("ZQ_Eqn1", n, 1);
       m.AddOp(OpSubtract, n - 1);
       m.AddTerm(v, first, second, n - 1);
       m.AddTerm(1.0, n - 1);
     }
+    c.Stop();
     benchmark::DoNotOptimize(first);
-  }
-  state.SetItemsProcessed(state.iterations() * 4000);
+    return 4000L;
+  };
+  zqbench::Interleave(state, {{"call", calls}});
+  state.SetLabel(reading ? "reading every term" : "recording nothing");
   davavi_test::Reset();
 }
-BENCHMARK(StreamCalls);
+ZQ_ROUNDS_BENCHMARK(StreamCalls)->Arg(0)->Arg(1);
 
 }  // namespace

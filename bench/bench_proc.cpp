@@ -53,7 +53,7 @@ void ResidualUnchanged(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(s.Residual());
   davavi_test::SetRecording(true);
 }
-BENCHMARK(ResidualUnchanged)->RangeMultiplier(10)->Range(10, 100000);
+BENCHMARK(ResidualUnchanged)->RangeMultiplier(10)->Range(10, 100000)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
 
 void ResidualAfterAChange(benchmark::State& state) {
   davavi_test::SetRecording(false);
@@ -66,7 +66,7 @@ void ResidualAfterAChange(benchmark::State& state) {
   }
   davavi_test::SetRecording(true);
 }
-BENCHMARK(ResidualAfterAChange)->RangeMultiplier(10)->Range(10, 100000);
+BENCHMARK(ResidualAfterAChange)->RangeMultiplier(10)->Range(10, 100000)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
 
 void JacobianAfterResidual(benchmark::State& state) {
   davavi_test::SetRecording(false);
@@ -76,6 +76,6 @@ void JacobianAfterResidual(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(s.Jacobian());
   davavi_test::SetRecording(true);
 }
-BENCHMARK(JacobianAfterResidual)->RangeMultiplier(10)->Range(10, 100000);
+BENCHMARK(JacobianAfterResidual)->RangeMultiplier(10)->Range(10, 100000)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
 
 }  // namespace

@@ -58,7 +58,14 @@ class ZQ_API ZQ_DOMAIN : public ZQ_ModelTypeEx2 {
   // element that the program needs, which ends the run's parameter statements and makes the
   // assignments' status negative.
   bool MethodDefaults(int a, int b);
-  bool SectionStatements(int a, int b, ZQ_IntegerSetIter& s);
+  // The node counts of the sections before s, summed as the section loop advances: the same
+  // additions in the same order as Sigma0000000005436330, each made once.
+  struct SectionSum {
+    double total = 0.0;
+    long long next = 1;
+  };
+  double NodesBefore(SectionSum& sum, int s);
+  bool SectionStatements(int a, int b, ZQ_IntegerSetIter& s, SectionSum& below);
   bool NodePositions(int a, int b);
   ZQ_SECTIONDATAMODEL* Section(int s);
   ZQ_REALPARAMETER* PolyPoint(int q);

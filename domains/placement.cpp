@@ -115,8 +115,9 @@ bool ZQ_DOMAIN::ParameterStatements(int a, int b) {
 
   {
     ZQ_IntegerSetIter s(Range(1, NUMSECTIONS.v()));
+    SectionSum below;
     while (s.Next())
-      if (!SectionStatements(a, b, s)) return false;
+      if (!SectionStatements(a, b, s, below)) return false;
   }
 
   Put(INTERIOR, UnionFn00000000054399E0(), b, a, 41);
@@ -161,7 +162,7 @@ bool ZQ_DOMAIN::MethodDefaults(int a, int b) {
 }
 
 // Statements 27 to 40 for the section at which s stands.
-bool ZQ_DOMAIN::SectionStatements(int a, int b, ZQ_IntegerSetIter& s) {
+bool ZQ_DOMAIN::SectionStatements(int a, int b, ZQ_IntegerSetIter& s, SectionSum& below) {
   ZQ_SECTIONDATAMODEL* section = Section(*s);
   if (!section || !RealOf(section->LOCATION) || !RealOf(section->SPACINGPREFERENCE) || !RealOf(section->SPACINGUSED))
     return false;
@@ -184,7 +185,7 @@ bool ZQ_DOMAIN::SectionStatements(int a, int b, ZQ_IntegerSetIter& s) {
     Put(sec.NODECOUNT, WholeElements(n, NUMPOLYPOINTS.v()), b, a, 31);
 
   if (*s > 1)
-    Put(sec.BASE, TruncToInt(Sigma0000000005436330(s)), b, a, 32);
+    Put(sec.BASE, TruncToInt(NodesBefore(below, *s)), b, a, 32);
   else
     Put(sec.BASE, 0, b, a, 33);
 
@@ -269,6 +270,13 @@ double ZQ_DOMAIN::Sigma0000000005436330(ZQ_IntegerSetIter& s) {
   while (i.Next())
     if (ZQ_SECTIONDATAMODEL* section = Section(*i)) total = total + static_cast<double>(section->NODECOUNT.v());
   return total;
+}
+
+double ZQ_DOMAIN::NodesBefore(SectionSum& sum, int s) {
+  for (; sum.next < s; ++sum.next)
+    if (ZQ_SECTIONDATAMODEL* section = Section(static_cast<int>(sum.next)))
+      sum.total = sum.total + static_cast<double>(section->NODECOUNT.v());
+  return sum.total;
 }
 
 double ZQ_DOMAIN::Sigma00000000054399A0() {

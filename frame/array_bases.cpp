@@ -71,6 +71,24 @@ ZQ_Type* FindSlot(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, const K
   return array.AddElement();
 }
 
+// The slot of keys that are all present (row-major over the key sets), or -1.
+int SlotOfKeys(const ZQ_Matrix& array, const ZQ_SetValue* sets, const bool* text, const KeyRef* keys, int n) {
+  long long slot = 0;
+  for (int j = 0; j < n; ++j) {
+    int pos = 0;
+    if (!Contains(sets[j], text[j], keys[j], pos)) return -1;
+    slot = slot * sets[j].SetSize() + pos;
+  }
+  return slot < array.ElementVector().Elements() ? static_cast<int>(slot) : -1;
+}
+
+int BlockOf(const ZQ_SetValue* sets, int n, int j) {
+  if (j < 0 || j >= n) return 0;
+  long long block = 1;
+  for (int i = j + 1; i < n; ++i) block *= sets[i].SetSize();
+  return block > INT_MAX ? 0 : static_cast<int>(block);
+}
+
 // Visits every combination, first key outermost and every key from its last value to its first,
 // walking the current element index down from the end of the vector. Should the vector ever hold
 // fewer slots than the combinations, the walk stops at slot 0 instead of leaving the vector.
@@ -136,6 +154,11 @@ struct Core {
     return FindSlot(a, a.m_KeySets.at, kText, keys, N);
   }
 
+  static int SlotOf(const A& a, K... k) {
+    const KeyRef keys[N] = {Ref(k)...};
+    return SlotOfKeys(a, a.m_KeySets.at, kText, keys, N);
+  }
+
   static void BuildIndexString(A& a, K... k) {
     const KeyRef keys[N] = {Ref(k)...};
     AppendIndex(a, kText, keys, N);
@@ -179,6 +202,7 @@ struct Core {
   }                                                                                                    \
   NAME& NAME::operator=(NAME&& other) { return *this = static_cast<const NAME&>(other); }              \
   int NAME::NewElements() { return Core<NAME, __VA_ARGS__>::NewElements(*this); }                     \
+  int NAME::BlockSize(int j) const { return BlockOf(m_KeySets.at, Core<NAME, __VA_ARGS__>::N, j); }   \
   void NAME::CreateMissingArrayElement(const char* index) { Core<NAME, __VA_ARGS__>::CreateMissing(*this, index); }
 
 #define ZQ_ARRAY_BASE_DEFINE_2(a, b)                                                                   \
@@ -188,6 +212,9 @@ struct Core {
   }                                                                                                    \
   ZQ_Type* ZQ_BASE_##a##b::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2) {                                        \
     return Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::Find(*this, k1, k2);                          \
+  }                                                                                                    \
+  int ZQ_BASE_##a##b::SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2) const {                                     \
+    return Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::SlotOf(*this, k1, k2);                        \
   }                                                                                                    \
   void ZQ_BASE_##a##b::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2) {                                \
     Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::BuildIndexString(*this, k1, k2);                     \
@@ -200,6 +227,9 @@ struct Core {
   }                                                                                                    \
   ZQ_Type* ZQ_BASE_##a##b##c::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) {                      \
     return Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::Find(*this, k1, k2, k3);       \
+  }                                                                                                    \
+  int ZQ_BASE_##a##b##c::SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) const {                   \
+    return Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::SlotOf(*this, k1, k2, k3);     \
   }                                                                                                    \
   void ZQ_BASE_##a##b##c::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) {              \
     Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::BuildIndexString(*this, k1, k2, k3);  \
@@ -214,6 +244,10 @@ struct Core {
   ZQ_Type* ZQ_BASE_##a##b##c##d::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) {          \
     return Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::Find(*this, k1, k2,   \
                                                                                             k3, k4);         \
+  }                                                                                                          \
+  int ZQ_BASE_##a##b##c##d::SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) const {       \
+    return Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::SlotOf(*this, k1, k2, \
+                                                                                              k3, k4);       \
   }                                                                                                          \
   void ZQ_BASE_##a##b##c##d::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) {  \
     Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::BuildIndexString(            \

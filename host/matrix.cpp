@@ -10,12 +10,16 @@
 // Element vector ------------------------------------------------------------------------------
 
 ZQ_LongPtrVectorOwnsData::ZQ_LongPtrVectorOwnsData(const ZQ_LongPtrVectorOwnsData& other)
-    : m_slots(other.m_slots.size(), nullptr) {}
+    : m_store(static_cast<std::size_t>(other.m_count), nullptr), m_count(other.m_count) {
+  if (m_count > 1) m_axes.push_back({m_count, m_count, {}});
+}
 
 ZQ_LongPtrVectorOwnsData& ZQ_LongPtrVectorOwnsData::operator=(const ZQ_LongPtrVectorOwnsData& other) {
   if (this != &other) {
     Clear();
-    m_slots.assign(other.m_slots.size(), nullptr);
+    m_store.assign(static_cast<std::size_t>(other.m_count), nullptr);
+    m_count = other.m_count;
+    if (m_count > 1) m_axes.push_back({m_count, m_count, {}});
   }
   return *this;
 }
@@ -23,45 +27,180 @@ ZQ_LongPtrVectorOwnsData& ZQ_LongPtrVectorOwnsData::operator=(const ZQ_LongPtrVe
 ZQ_LongPtrVectorOwnsData::~ZQ_LongPtrVectorOwnsData() { Clear(); }
 
 void ZQ_LongPtrVectorOwnsData::Clear() {
-  for (ZQ_Type*& p : m_slots) {
+  for (ZQ_Type*& p : m_store) {
     delete p;
     p = nullptr;
   }
-  m_slots.clear();
+  m_store.clear();
+  m_axes.clear();
+  m_count = 0;
+  m_plain = true;
 }
 
 ZQ_Type*& ZQ_LongPtrVectorOwnsData::operator[](int i) {
-  if (i < 0 || i >= Elements()) {
+  if (i < 0 || i >= m_count) {
     m_scratch = nullptr;
     return m_scratch;
   }
-  return m_slots[static_cast<std::size_t>(i)];
+  return m_store[Place(i)];
+}
+
+std::size_t ZQ_LongPtrVectorOwnsData::Place(int slot) const {
+  if (m_plain) return static_cast<std::size_t>(slot);
+  std::size_t at = 0, stride = 1;
+  auto rest = static_cast<unsigned>(slot);
+  for (std::size_t k = m_axes.size(); k-- > 0;) {
+    const Axis& axis = m_axes[k];
+    const auto size = static_cast<unsigned>(axis.size);
+    const unsigned p = rest % size;
+    rest /= size;
+    at += static_cast<std::size_t>(axis.place.empty() ? static_cast<int>(p) : axis.place[p]) * stride;
+    stride *= static_cast<std::size_t>(axis.room);
+  }
+  return at;
+}
+
+// Finds the axis boundary below which `block` slots lie, splitting a plainly stored axis when the
+// boundary falls inside it (what looked like one axis were several keys). False when no boundary
+// fits, as when the insertions so far do not agree with one fixed order of keys.
+bool ZQ_LongPtrVectorOwnsData::Boundary(long long block, std::size_t& at) {
+  long long below = 1;
+  for (std::size_t k = m_axes.size();; --k) {
+    if (below == block) {
+      at = k;
+      return true;
+    }
+    if (k == 0 || below > block) return false;
+    Axis& axis = m_axes[k - 1];
+    const long long next = below * axis.size;
+    if (block < next) {
+      if (block % below != 0) return false;
+      const long long inner = block / below;
+      if (axis.size % inner != 0 || !axis.place.empty() || axis.room != axis.size) return false;
+      const int outer = static_cast<int>(axis.size / inner);
+      axis.size = axis.room = static_cast<int>(inner);
+      m_axes.insert(m_axes.begin() + static_cast<long>(k - 1), Axis{outer, outer, {}});
+      at = k;
+      return true;
+    }
+    below = next;
+  }
+}
+
+// Lays the storage out with the given room per axis; every stored slot keeps its place.
+void ZQ_LongPtrVectorOwnsData::Relay(const std::vector<int>& room) {
+  const std::size_t n = m_axes.size();
+  std::vector<std::size_t> from(n, 1), to(n, 1);
+  for (std::size_t k = n - 1; k-- > 0;) {
+    from[k] = from[k + 1] * static_cast<std::size_t>(m_axes[k + 1].room);
+    to[k] = to[k + 1] * static_cast<std::size_t>(room[k + 1]);
+  }
+  std::vector<ZQ_Type*> grown(static_cast<std::size_t>(m_axes[0].size) * to[0], nullptr);
+  // Every stored run of the innermost axis moves as a whole; the outer axes count like an odometer.
+  const std::size_t run = static_cast<std::size_t>(m_axes[n - 1].size);
+  std::vector<int> q(n, 0);
+  while (true) {
+    std::size_t src = 0, dst = 0;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+      src += static_cast<std::size_t>(q[k]) * from[k];
+      dst += static_cast<std::size_t>(q[k]) * to[k];
+    }
+    std::copy_n(m_store.begin() + static_cast<long>(src), run, grown.begin() + static_cast<long>(dst));
+    std::size_t k = n - 1;
+    while (k > 0 && ++q[k - 1] == m_axes[k - 1].size) q[--k] = 0;
+    if (k == 0) break;
+  }
+  m_store.swap(grown);
+  for (std::size_t k = 0; k < n; ++k) m_axes[k].room = room[k];
+}
+
+// Opens a new value of the key of axis `a` at `position`: it is stored behind the values already
+// there, so nothing moves unless that axis has no room left.
+void ZQ_LongPtrVectorOwnsData::Grow(std::size_t a, int position) {
+  Axis& axis = m_axes[a];
+  const int stored = axis.size;
+  if (a == 0) {
+    std::size_t stride = 1;
+    for (std::size_t k = 1; k < m_axes.size(); ++k) stride *= static_cast<std::size_t>(m_axes[k].room);
+    m_store.resize(m_store.size() + stride, nullptr);
+  } else if (axis.size == axis.room) {
+    std::vector<int> room;
+    for (const Axis& x : m_axes) room.push_back(x.room);
+    room[a] = static_cast<int>(std::min<long long>(INT_MAX, axis.room + axis.room / 2 + 1LL));
+    Relay(room);
+  }
+  if (axis.place.empty() && position != axis.size) {
+    axis.place.resize(static_cast<std::size_t>(axis.size));
+    for (int p = 0; p < axis.size; ++p) axis.place[static_cast<std::size_t>(p)] = p;
+  }
+  if (!axis.place.empty()) axis.place.insert(axis.place.begin() + position, stored);
+  m_count = m_count / axis.size * (axis.size + 1);
+  ++axis.size;
+  if (a == 0) axis.room = axis.size;
+  m_plain = true;
+  for (std::size_t k = 0; k < m_axes.size(); ++k)
+    if (!m_axes[k].place.empty() || m_axes[k].room != m_axes[k].size) m_plain = false;
+}
+
+void ZQ_LongPtrVectorOwnsData::Flatten() {
+  if (!m_plain) {
+    std::vector<ZQ_Type*> flat(static_cast<std::size_t>(m_count));
+    for (int i = 0; i < m_count; ++i) flat[static_cast<std::size_t>(i)] = m_store[Place(i)];
+    m_store.swap(flat);
+  }
+  m_axes.clear();
+  if (m_count > 1) m_axes.push_back({m_count, m_count, {}});
+  m_plain = true;
+}
+
+ZQ_Type* const* ZQ_LongPtrVectorOwnsData::Slots() {
+  Flatten();
+  return m_store.data();
 }
 
 void ZQ_LongPtrVectorOwnsData::AddNullEntries(int position, int oldSize, int block) {
   if (block <= 0) return;
-  if (m_slots.empty()) {
-    m_slots.assign(static_cast<std::size_t>(block), nullptr);
+  if (m_count == 0) {
+    m_store.assign(static_cast<std::size_t>(block), nullptr);
+    m_count = block;
+    m_axes.clear();
+    if (block > 1) m_axes.push_back({block, block, {}});
+    m_plain = true;
     return;
   }
-  long long group = static_cast<long long>(oldSize) * block;
-  if (group <= 0 || position < 0 || position > oldSize) return;
-  std::size_t groups = m_slots.size() / static_cast<std::size_t>(group);
-  std::size_t at = static_cast<std::size_t>(position) * static_cast<std::size_t>(block);
-  if (groups == 1) {
-    // One group (a one-key array, or the outermost key): a plain insertion, cheap at the end.
-    m_slots.insert(m_slots.begin() + static_cast<long>(at), static_cast<std::size_t>(block), nullptr);
+  // A group that does not tile the vector, or a vector beyond int positions, is refused unchanged.
+  const long long group = static_cast<long long>(oldSize) * block;
+  if (group <= 0 || position < 0 || position > oldSize || m_count % group != 0) return;
+  if (m_count + m_count / group * block > INT_MAX) return;
+
+  std::size_t outer = 0, inner = 0;
+  if (oldSize == 1) {
+    if (Boundary(block, inner)) {
+      m_axes.insert(m_axes.begin() + static_cast<long>(inner), Axis{1, 1, {}});
+      Grow(inner, position);
+      return;
+    }
+  } else if (Boundary(group, outer) && Boundary(block, inner) && inner == outer + 1) {
+    Grow(outer, position);
     return;
   }
+
+  // Insertions that fit no fixed order of keys: widen every group of the plain layout.
+  Flatten();
+  const std::size_t groups = static_cast<std::size_t>(m_count / group);
+  const std::size_t at = static_cast<std::size_t>(position) * static_cast<std::size_t>(block);
   std::vector<ZQ_Type*> grown;
-  grown.reserve(m_slots.size() + groups * static_cast<std::size_t>(block));
+  grown.reserve(m_store.size() + groups * static_cast<std::size_t>(block));
   for (std::size_t g = 0; g < groups; ++g) {
-    auto begin = m_slots.begin() + static_cast<long>(g * static_cast<std::size_t>(group));
+    auto begin = m_store.begin() + static_cast<long>(g * static_cast<std::size_t>(group));
     grown.insert(grown.end(), begin, begin + static_cast<long>(at));
     grown.insert(grown.end(), static_cast<std::size_t>(block), nullptr);
     grown.insert(grown.end(), begin + static_cast<long>(at), begin + static_cast<long>(group));
   }
-  m_slots.swap(grown);
+  m_store.swap(grown);
+  m_count = static_cast<int>(m_store.size());
+  m_axes.clear();
+  if (m_count > 1) m_axes.push_back({m_count, m_count, {}});
 }
 
 // Common array base ---------------------------------------------------------------------------
@@ -215,7 +354,7 @@ namespace {
 
 // Position of the key, inserting it (and its empty slot) when absent.
 template <class Key>
-int SlotOf(ZQ_SetValue& keys, ZQ_LongPtrVectorOwnsData& slots, Key key) {
+int KeySlot(ZQ_SetValue& keys, ZQ_LongPtrVectorOwnsData& slots, Key key) {
   int pos;
   if (!keys.SetContains(key, pos)) {
     bool had = slots.Elements() != 0;
@@ -246,11 +385,16 @@ void ZQ_BASE_I::SetDim(ZQ_Set& set) {
 }
 
 ZQ_Type* ZQ_BASE_I::Find(int key) {
-  m_CurrentElement = SlotOf(m_keys, m_elementVector, key);
+  m_CurrentElement = KeySlot(m_keys, m_elementVector, key);
   ZQ_Type* element = m_elementVector[m_CurrentElement];
   if (element) return element;
   AddIndexToString(key, 0);
   return AddElement();
+}
+
+int ZQ_BASE_I::SlotOf(int key) const {
+  int pos;
+  return m_keys.SetContains(key, pos) && pos < m_elementVector.Elements() ? pos : -1;
 }
 
 int ZQ_BASE_I::NewElements() {
@@ -296,11 +440,16 @@ ZQ_Type* ZQ_BASE_S::Find(const char* key) {
 
 ZQ_Type* ZQ_BASE_S::FindOrCreate(const char* key) {
   if (!key) return nullptr;
-  m_CurrentElement = SlotOf(m_keys, m_elementVector, key);
+  m_CurrentElement = KeySlot(m_keys, m_elementVector, key);
   ZQ_Type* element = m_elementVector[m_CurrentElement];
   if (element) return element;
   AddIndexToString(key, 0);
   return AddElement();
+}
+
+int ZQ_BASE_S::SlotOf(const char* key) const {
+  int pos;
+  return key && m_keys.SetContains(key, pos) && pos < m_elementVector.Elements() ? pos : -1;
 }
 
 int ZQ_BASE_S::NewElements() {

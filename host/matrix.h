@@ -8,6 +8,11 @@
 
 // A vector of element slots that owns the elements in it. Copies hold the same number of slots,
 // all empty, so that no element ever has two owners.
+//
+// Slots are numbered row-major over the keys of the array, but the storage behind them need not
+// be laid out that way: the vector learns the key axes from the insertions it is asked for, keeps
+// room to spare on the inner axes and places each new key value behind the ones already stored, so
+// that a new value of an inner key opens its slots without moving every other slot.
 class DAVAVI_API ZQ_LongPtrVectorOwnsData {
  public:
   ZQ_LongPtrVectorOwnsData() = default;
@@ -15,17 +20,38 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
   ZQ_LongPtrVectorOwnsData& operator=(const ZQ_LongPtrVectorOwnsData& other);
   ~ZQ_LongPtrVectorOwnsData();
 
-  int Elements() const { return static_cast<int>(m_slots.size()); }
+  int Elements() const { return m_count; }
   // The slot; positions outside the vector read as an empty scratch slot.
   ZQ_Type*& operator[](int i);
-  ZQ_Type* At(int i) const { return (i >= 0 && i < Elements()) ? m_slots[static_cast<std::size_t>(i)] : nullptr; }
+  ZQ_Type* At(int i) const { return (i >= 0 && i < m_count) ? m_store[Place(i)] : nullptr; }
   // Inserts `block` empty slots at offset position*block of every group of oldSize*block slots.
   // On an empty vector, creates `block` empty slots.
   void AddNullEntries(int position, int oldSize, int block);
+  // Every slot in slot order, contiguous: lays the storage out row-major first when it is not.
+  // Valid until the next AddNullEntries or Clear.
+  ZQ_Type* const* Slots();
   void Clear();
 
  private:
-  std::vector<ZQ_Type*> m_slots;
+  // One key of the array as the vector knows it: `place` maps the position of a key value to where
+  // its slots are stored (empty: the same position); `room` is how many values fit before the
+  // storage has to be laid out anew (the outermost axis grows at the end and never needs any).
+  struct Axis {
+    int size;
+    int room;
+    std::vector<int> place;
+  };
+
+  std::size_t Place(int slot) const;
+  bool Boundary(long long block, std::size_t& at);
+  void Grow(std::size_t axis, int position);
+  void Relay(const std::vector<int>& room);
+  void Flatten();
+
+  std::vector<ZQ_Type*> m_store;
+  std::vector<Axis> m_axes;  // outermost first; their sizes multiply to m_count, none is 1
+  int m_count = 0;
+  bool m_plain = true;  // storage index == slot
   ZQ_Type* m_scratch = nullptr;
 };
 
@@ -59,6 +85,7 @@ class DAVAVI_API ZQ_Matrix : public ZQ_Type {
   int KeyCount() const { return m_keyCount; }
   ZQ_Set*& DeclaredSet(int j) { return m_declaredSets[static_cast<std::size_t>(j)]; }
   ZQ_LongPtrVectorOwnsData& ElementVector() { return m_elementVector; }
+  const ZQ_LongPtrVectorOwnsData& ElementVector() const { return m_elementVector; }
   const std::string& IndexText() const { return m_indexText; }
 
   static const char* ZQ_ContainerId();
@@ -85,6 +112,8 @@ class DAVAVI_API ZQ_BASE_I : public ZQ_Matrix {
   void SetDim(ZQ_Set& set);
   // The element of the key, created when missing.
   ZQ_Type* Find(int key);
+  // The slot of the key, or -1 when it is absent; changes nothing.
+  int SlotOf(int key) const;
   int NewElements() override;
   void CreateMissingArrayElement(const char* index) override;
   const ZQ_SetValue& Keys() const { return m_keys; }
@@ -105,6 +134,8 @@ class DAVAVI_API ZQ_BASE_S : public ZQ_Matrix {
   void SetDim(ZQ_Set& set);
   // The element of the key, or null; never creates.
   ZQ_Type* Find(const char* key);
+  // The slot of the key, or -1 when it is absent; changes nothing.
+  int SlotOf(const char* key) const;
   int NewElements() override;
   void CreateMissingArrayElement(const char* index) override;
   const ZQ_SetValue& Keys() const { return m_keys; }

@@ -43,6 +43,12 @@ void ZQ_Container::InitialiseInternalIndexSet(ZQ_Set& set, ZQ_Value* value, int 
   set.SetCurrentValue(value->Value());
 }
 
+void davavi::ReadTerm(const ZQ_VarParam& term) {
+  HostState& s = State();
+  ++s.termsRead;
+  s.termDigest += static_cast<double>(term.Serial() + term.ZQ_PQCol()) + term.NumericValue();
+}
+
 // Model extensions ----------------------------------------------------------------------------
 
 ZQ_ModelExtensions::~ZQ_ModelExtensions() = default;
@@ -72,21 +78,22 @@ void ZQ_ModelExtensions::ResetExpressions() {
 
 void ZQ_ModelExtensions::AddOp(EOp code, int index) {
   if (!State().recording) return;
-  if (auto* e = OpenExpression(m_model)) e->stream.push_back({davavi::Term::Op, static_cast<int>(code), 0, 0.0, nullptr, index});
+  if (auto* e = OpenExpression(m_model)) e->stream.push_back(davavi::Term::OfOp(static_cast<int>(code), index));
 }
 
 void ZQ_ModelExtensions::AddTerm(double value, int index) {
   if (!State().recording) return;
-  if (auto* e = OpenExpression(m_model)) e->stream.push_back({davavi::Term::Real, 0, 0, value, nullptr, index});
+  if (auto* e = OpenExpression(m_model)) e->stream.push_back(davavi::Term::OfReal(value, index));
 }
 
 void ZQ_ModelExtensions::AddTerm(int value, int index) {
   if (!State().recording) return;
-  if (auto* e = OpenExpression(m_model)) e->stream.push_back({davavi::Term::Int, 0, value, 0.0, nullptr, index});
+  if (auto* e = OpenExpression(m_model)) e->stream.push_back(davavi::Term::OfInt(value, index));
 }
 
 void ZQ_ModelExtensions::AddTerm(ZQ_VarParam& term, __int64*& first, __int64*&, int index) {
   auto& s = State();
+  if (s.readTerms) davavi::ReadTerm(term);
   if (s.patternBegin && first >= s.patternBegin && first < s.patternEnd) {
     *first = davavi_test::PatternEntry(term);
     ++first;
@@ -94,7 +101,7 @@ void ZQ_ModelExtensions::AddTerm(ZQ_VarParam& term, __int64*& first, __int64*&, 
     ++s.patternOverflows;
   }
   if (!s.recording) return;
-  if (auto* e = OpenExpression(m_model)) e->stream.push_back({davavi::Term::Var, 0, 0, 0.0, &term, index});
+  if (auto* e = OpenExpression(m_model)) e->stream.push_back(davavi::Term::OfVar(&term, index));
 }
 
 // Models --------------------------------------------------------------------------------------
@@ -136,6 +143,7 @@ void ZQ_ModelType::SetGroupLimits(int group) {
 }
 
 void ZQ_ModelType::AddNonZero(ZQ_VarParam& term) {
+  if (State().readTerms) davavi::ReadTerm(term);
   if (!State().recording) return;
   davavi::EquationRecord& r = Record();
   if (r.structure.empty()) {

@@ -19,6 +19,8 @@ void Reset() { State() = davavi::HostState(); }
 
 void SetRecording(bool on) { State().recording = on; }
 bool Recording() { return State().recording; }
+void SetTermReading(bool on) { State().readTerms = on; }
+long TermsRead() { return State().termsRead; }
 void SetBaseAssignmentStatus(long status) { State().baseAssignmentStatus = status; }
 void SetBaseEquationCount(int count) { State().baseEquationCount = count; }
 void SetBaseJacPatternCount(int count) { State().baseJacPatternCount = count; }

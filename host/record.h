@@ -13,15 +13,25 @@
 
 namespace davavi {
 
+// One token of an equation's prefix stream, in 16 bytes: its kind, the equation index the call
+// carried, and the member of its kind (read only that one).
 struct Term {
   enum Kind : std::uint8_t { Op, Int, Real, Var };
   Kind kind;
-  int op;          // Op: the code
-  int integer;     // Int: the value
-  double real;     // Real: the value
-  ZQ_VarParam* var;  // Var: the term
-  int index;       // the equation index the call carried
+  int index;
+  union {
+    int op;            // Op: the code
+    int integer;       // Int: the value
+    double real;       // Real: the value
+    ZQ_VarParam* var;  // Var: the term
+  };
+
+  static Term OfOp(int code, int index) { Term t{Op, index, {}}; t.op = code; return t; }
+  static Term OfInt(int value, int index) { Term t{Int, index, {}}; t.integer = value; return t; }
+  static Term OfReal(double value, int index) { Term t{Real, index, {}}; t.real = value; return t; }
+  static Term OfVar(ZQ_VarParam* term, int index) { Term t{Var, index, {}}; t.var = term; return t; }
 };
+static_assert(sizeof(Term) <= 16, "a stream token takes at most 16 bytes");
 
 struct StructureInstance {
   int group;
@@ -110,6 +120,12 @@ DAVAVI_API void Reset();
 // Off: the equation services record nothing (for benchmarks); registrations are still logged.
 DAVAVI_API void SetRecording(bool on);
 DAVAVI_API bool Recording();
+// On: AddNonZero and the variable form of AddTerm read the term object they are given (its
+// identity, column and value), as a host must to tell which variable it is; recording or not.
+// Off by default.
+DAVAVI_API void SetTermReading(bool on);
+// How many terms were read so far.
+DAVAVI_API long TermsRead();
 
 // What the host bases answer: ExecuteAssignments' status, SetUpEquations' and JacPattern's counts.
 DAVAVI_API void SetBaseAssignmentStatus(long status);

@@ -13,6 +13,10 @@ struct HostState {
   std::vector<davavi_test::AssignmentRecord> assignments;
   std::vector<davavi_test::HostCall> hostCalls;
   bool recording = true;
+  bool readTerms = false;
+  long termsRead = 0;
+  // What reading the terms gave, kept so that the reads are made.
+  double termDigest = 0.0;
   long baseAssignmentStatus = 0;
   int baseEquationCount = 0;
   int baseJacPatternCount = 0;
@@ -24,6 +28,8 @@ struct HostState {
 };
 
 HostState& State();
+// Reads what identifies a term, as a host must when it is handed one.
+void ReadTerm(const ZQ_VarParam& term);
 void LogHostCall(const void* object, const char* op, long a = 0, long b = 0);
 
 }  // namespace davavi

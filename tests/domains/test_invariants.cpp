@@ -101,3 +101,29 @@ TEST_F(Invariants, HoldOnRandomValidInputs) {
     EXPECT_EQ(d->ZQ_POLYPOINT_SET1.v().SetSize(), np);
   }
 }
+
+// Each section's base comes from a sum kept as the section loop advances; it must be bit for bit
+// the sum that the summation function forms afresh over the earlier sections.
+TEST_F(Invariants, SectionBasesAreTheSumsOverEarlierSections) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 40; ++trial) {
+    const std::string method = kMethods[random() % 10];
+    const int sections = 1 + int(random() % 60);
+    const double length = std::uniform_real_distribution<double>(0.5, 50.0)(random);
+    SCOPED_TRACE(::testing::Message() << "trial " << trial << ": " << method << ", " << sections << " sections");
+    davavi_test::Reset();
+    auto d = dt::NewDomain();
+    dt::Apply(*d, {.method = method.c_str(), .sections = sections, .length = length,
+                   .spacing = length / sections / std::uniform_real_distribution<double>(0.3, 30.0)(random)});
+    // Unequal sections, so that the node counts differ from section to section.
+    for (int s = 2; s <= sections; ++s)
+      (*dt::Sec(*d, s).LOCATION).UserSet(length * ((s - 1) + 0.9 * std::uniform_real_distribution<double>(0.0, 1.0)(random)) / sections);
+    d->ExecuteAssignments(0, 0);
+    for (int s = 1; s <= sections; ++s) {
+      ZQ_IntegerSetIter at(ZQ_IntSetValue(s, s));
+      ASSERT_TRUE(at.Next());
+      const double fresh = d->Sigma0000000005436330(at);
+      EXPECT_EQ(dt::Sec(*d, s).BASE.v(), static_cast<int>(fresh)) << s;
+    }
+  }
+}

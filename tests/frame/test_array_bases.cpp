@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -459,5 +460,132 @@ TEST_F(ArrayBases, HeapArraysComeFromTheHostAndFailToNull) {
   delete a;  // the array and its elements go back through MyFree
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 }
+
+// Elements of a two- or three-key grid arriving in the orders the distributions walk them, and out
+// of order: every element must lie in the slot that row-major order over the sorted key values
+// gives it, be found again by its keys, and be reachable by slot arithmetic.
+struct Arrival {
+  const char* name;
+  std::vector<int> extent;  // values per key: key j takes the values 3*p + j, p < extent[j]
+  // The tuples of positions in the order they arrive.
+  std::function<std::vector<std::vector<int>>(const std::vector<int>&)> order;
+};
+
+void PrintTo(const Arrival& a, std::ostream* os) { *os << a.name; }
+
+std::vector<std::vector<int>> AllTuples(const std::vector<int>& extent) {
+  std::vector<std::vector<int>> out{{}};
+  for (int size : extent) {
+    std::vector<std::vector<int>> next;
+    for (const auto& t : out)
+      for (int p = 0; p < size; ++p) {
+        next.push_back(t);
+        next.back().push_back(p);
+      }
+    out.swap(next);
+  }
+  return out;
+}
+
+// Loops nested with the keys of `outerFirst` outermost; each loop runs its positions in `ascending`
+// order or from the last down.
+std::function<std::vector<std::vector<int>>(const std::vector<int>&)> Nested(std::vector<int> outerFirst,
+                                                                           bool ascending) {
+  return [=](const std::vector<int>& extent) {
+    auto tuples = AllTuples(extent);
+    std::stable_sort(tuples.begin(), tuples.end(), [&](const auto& x, const auto& y) {
+      for (int k : outerFirst)
+        if (x[static_cast<std::size_t>(k)] != y[static_cast<std::size_t>(k)])
+          return ascending == (x[static_cast<std::size_t>(k)] < y[static_cast<std::size_t>(k)]);
+      return false;
+    });
+    return tuples;
+  };
+}
+
+std::function<std::vector<std::vector<int>>(const std::vector<int>&)> Shuffled(unsigned seed) {
+  return [=](const std::vector<int>& extent) {
+    auto tuples = AllTuples(extent);
+    std::shuffle(tuples.begin(), tuples.end(), std::mt19937(seed));
+    return tuples;
+  };
+}
+
+class ArrivalOrder : public ArrayBases, public ::testing::WithParamInterface<Arrival> {};
+
+template <class Base>
+void ExpectEveryElementAtItsKeys(const Arrival& arrival) {
+  const std::vector<int>& extent = arrival.extent;
+  const std::size_t n = extent.size();
+  TestArray<Base> a;
+  a.SetName("A");
+  auto find = [&](const std::vector<int>& k) {
+    if constexpr (std::is_same_v<Base, ZQ_BASE_II>) return a.Find(k[0], k[1]);
+    else return a.Find(k[0], k[1], k[2]);
+  };
+  auto slotOf = [&](const std::vector<int>& k) {
+    if constexpr (std::is_same_v<Base, ZQ_BASE_II>) return a.SlotOf(k[0], k[1]);
+    else return a.SlotOf(k[0], k[1], k[2]);
+  };
+  auto keys = [&](const std::vector<int>& pos) {
+    std::vector<int> k;
+    for (std::size_t j = 0; j < n; ++j) k.push_back(3 * pos[j] + static_cast<int>(j));
+    return k;
+  };
+  std::map<std::vector<int>, ZQ_Type*> made;
+  for (const auto& pos : arrival.order(extent)) {
+    ZQ_Type* e = find(keys(pos));
+    ASSERT_NE(e, nullptr);
+    made[pos] = e;
+  }
+  ASSERT_EQ(a.newElementCalls, static_cast<int>(made.size()));
+  int total = 1;
+  for (int size : extent) total *= size;
+  ASSERT_EQ(a.ElementVector().Elements(), total);
+  for (std::size_t j = 0; j < n; ++j) {
+    int block = 1;
+    for (std::size_t k = j + 1; k < n; ++k) block *= extent[k];
+    EXPECT_EQ(a.BlockSize(static_cast<int>(j)), block);
+  }
+  std::vector<ZQ_Type*> slots(a.ElementVector().Slots(), a.ElementVector().Slots() + total);
+  for (const auto& [pos, e] : made) {
+    int slot = 0;
+    std::string name = "A(";
+    for (std::size_t j = 0; j < n; ++j) {
+      slot = slot * extent[j] + pos[j];
+      name += std::to_string(keys(pos)[j]) + (j + 1 < n ? "," : ")");
+    }
+    EXPECT_STREQ(e->Name(), name.c_str());
+    EXPECT_EQ(slots[static_cast<std::size_t>(slot)], e) << name;
+    EXPECT_EQ(slotOf(keys(pos)), slot) << name;
+    EXPECT_EQ(find(keys(pos)), e) << name;
+    EXPECT_EQ(a.m_CurrentElement, slot) << name;
+  }
+  // A value between two present ones is no key.
+  std::vector<int> absent = keys(std::vector<int>(n, 0));
+  absent[n - 1] += 1;
+  EXPECT_EQ(slotOf(absent), -1);
+  EXPECT_EQ(a.newElementCalls, total);
+  EXPECT_EQ(a.NewElements(), 0);
+}
+
+TEST_P(ArrivalOrder, EveryElementLiesAtItsKeys) {
+  const Arrival& arrival = GetParam();
+  if (arrival.extent.size() == 2) ExpectEveryElementAtItsKeys<ZQ_BASE_II>(arrival);
+  else ExpectEveryElementAtItsKeys<ZQ_BASE_III>(arrival);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArrayBases, ArrivalOrder,
+    ::testing::Values(Arrival{"TwoKeysFirstOutermost", {23, 17}, Nested({0, 1}, true)},
+                      Arrival{"TwoKeysSecondOutermost", {23, 17}, Nested({1, 0}, true)},
+                      Arrival{"TwoKeysDescending", {23, 17}, Nested({1, 0}, false)},
+                      Arrival{"TwoKeysShuffled", {23, 17}, Shuffled(5)},
+                      Arrival{"ThreeKeysFirstOutermost", {9, 8, 7}, Nested({0, 1, 2}, true)},
+                      Arrival{"ThreeKeysThirdOutermostFirstInnermost", {9, 8, 7}, Nested({2, 1, 0}, true)},
+                      Arrival{"ThreeKeysSecondOutermostFirstInnermost", {9, 8, 7}, Nested({1, 2, 0}, true)},
+                      Arrival{"ThreeKeysDescending", {9, 8, 7}, Nested({2, 0, 1}, false)},
+                      Arrival{"ThreeKeysShuffled", {9, 8, 7}, Shuffled(11)}),
+    [](const ::testing::TestParamInfo<Arrival>& info) { return std::string(info.param.name); });
 
 }  // namespace

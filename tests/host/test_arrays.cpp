@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "frame/alloc.h"
 #include "support/host_fixture.h"
@@ -114,6 +118,114 @@ TEST_F(Arrays, CopiesNeverShareElements) {
   c = a;
   EXPECT_EQ(c.ElementVector().At(1), nullptr);
   EXPECT_NE(c.Find(2), a.Find(2));
+}
+
+// Slot insertions as arrays of several keys make them, against a plain vector that widens every
+// group in place: after every insertion each slot must hold what the plain vector holds there.
+struct Growth {
+  const char* name;
+  int keys;
+  // Which key gains a value at step `step` and where among the values of that key (0 ... size).
+  std::function<int(int step, std::mt19937& rng)> key;
+  std::function<int(int size, std::mt19937& rng)> position;
+  int steps;
+};
+
+void PrintTo(const Growth& g, std::ostream* os) { *os << g.name; }
+
+int Last(int size, std::mt19937&) { return size; }
+int First(int, std::mt19937&) { return 0; }
+int Anywhere(int size, std::mt19937& rng) { return static_cast<int>(rng() % static_cast<unsigned>(size + 1)); }
+// Each key in turn gains `per` values, the last key first or the first key first.
+std::function<int(int, std::mt19937&)> InTurn(int keys, int per, bool lastFirst) {
+  return [=](int step, std::mt19937&) { return lastFirst ? keys - 1 - step / per : step / per; };
+}
+std::function<int(int, std::mt19937&)> AnyKey(int keys) {
+  return [=](int, std::mt19937& rng) { return static_cast<int>(rng() % static_cast<unsigned>(keys)); };
+}
+
+class SlotGrowth : public Arrays, public ::testing::WithParamInterface<Growth> {};
+
+TEST_P(SlotGrowth, EverySlotStaysWhereAPlainRelayPutsIt) {
+  const Growth& g = GetParam();
+  std::mt19937 rng(7);
+  std::vector<int> sizes(static_cast<std::size_t>(g.keys), 1);
+  ZQ_LongPtrVectorOwnsData v;
+  std::vector<ZQ_Type*> plain(1, nullptr);
+  v.AddNullEntries(0, 0, 1);
+  auto expectSame = [&](int step) {
+    ASSERT_EQ(v.Elements(), static_cast<int>(plain.size())) << step;
+    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(v.At(static_cast<int>(i)), plain[i]) << step << " " << i;
+  };
+  for (int step = 0; step < g.steps; ++step) {
+    const int j = g.key(step, rng);
+    int block = 1;
+    for (int k = j + 1; k < g.keys; ++k) block *= sizes[static_cast<std::size_t>(k)];
+    const int old = sizes[static_cast<std::size_t>(j)];
+    const int at = g.position(old, rng);
+    v.AddNullEntries(at, old, block);
+    std::vector<ZQ_Type*> wider;
+    const std::size_t group = static_cast<std::size_t>(old) * static_cast<std::size_t>(block);
+    for (std::size_t start = 0; start < plain.size(); start += group)
+      for (std::size_t i = 0; i <= group; ++i) {
+        if (i == static_cast<std::size_t>(at) * static_cast<std::size_t>(block))
+          wider.insert(wider.end(), static_cast<std::size_t>(block), nullptr);
+        if (i < group) wider.push_back(plain[start + i]);
+      }
+    plain.swap(wider);
+    ++sizes[static_cast<std::size_t>(j)];
+    // Fill a few slots, the new ones among them.
+    for (int fill = 0; fill < 3; ++fill) {
+      const int slot = static_cast<int>(rng() % plain.size());
+      if (plain[static_cast<std::size_t>(slot)]) continue;
+      ZQ_Type* e = new Element();
+      v[slot] = e;
+      plain[static_cast<std::size_t>(slot)] = e;
+    }
+    if (step % 7 == 0 || step + 1 == g.steps) expectSame(step);
+    if (HasFatalFailure()) return;
+  }
+  // Laid out plainly, the slots are the plain vector, and growth goes on from there.
+  ZQ_Type* const* all = v.Slots();
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), all));
+  int block = 1;
+  for (int k = 1; k < g.keys; ++k) block *= sizes[static_cast<std::size_t>(k)];
+  v.AddNullEntries(sizes[0], sizes[0], block);
+  plain.insert(plain.end(), static_cast<std::size_t>(block), nullptr);
+  expectSame(g.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrays, SlotGrowth,
+    ::testing::Values(Growth{"TwoKeysLastKeyFirst", 2, InTurn(2, 20, true), Last, 40},
+                      Growth{"TwoKeysFirstKeyFirst", 2, InTurn(2, 20, false), Last, 40},
+                      Growth{"ThreeKeysFirstKeyFirst", 3, InTurn(3, 9, false), Last, 27},
+                      Growth{"ThreeKeysDescending", 3, AnyKey(3), First, 30},
+                      Growth{"ThreeKeysAnywhere", 3, AnyKey(3), Anywhere, 36},
+                      Growth{"FourKeysAnywhere", 4, AnyKey(4), Anywhere, 24}),
+    [](const ::testing::TestParamInfo<Growth>& info) { return std::string(info.param.name); });
+
+// Insertions that fit no one order of keys, and groups that do not tile the vector.
+TEST_F(Arrays, InsertionsOfNoFixedKeyOrderStillWidenEveryGroup) {
+  ZQ_LongPtrVectorOwnsData v;
+  v.AddNullEntries(0, 0, 12);
+  std::vector<ZQ_Type*> kept;
+  for (int i = 0; i < 12; ++i) {
+    kept.push_back(new Element());
+    v[i] = kept.back();
+  }
+  v.AddNullEntries(1, 3, 2);  // groups of six: a 2 x 3 x 2 grid gains a middle value
+  ASSERT_EQ(v.Elements(), 16);
+  const std::vector<int> wider{0, 1, -1, -1, 2, 3, 4, 5, 6, 7, -1, -1, 8, 9, 10, 11};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(v.At(i), wider[static_cast<std::size_t>(i)] < 0 ? nullptr : kept[static_cast<std::size_t>(wider[static_cast<std::size_t>(i)])]) << i;
+  v.AddNullEntries(1, 4, 1);  // groups of four, which no longer agree with the grid above
+  ASSERT_EQ(v.Elements(), 20);
+  EXPECT_EQ(v.At(0), kept[0]);
+  EXPECT_EQ(v.At(1), nullptr);
+  EXPECT_EQ(v.At(2), kept[1]);
+  v.AddNullEntries(0, 3, 1);  // groups of three do not tile twenty slots: refused
+  v.AddNullEntries(0, 1, 1 << 30);
+  EXPECT_EQ(v.Elements(), 20);
 }
 
 }  // namespace

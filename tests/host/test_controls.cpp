@@ -136,10 +136,10 @@ TEST_F(Controls, ResidualsInTheOneNotation) {
   ZQ_REALVARIABLE v;
   v.SetName("V");
   using davavi::Term;
-  auto op = [](int code) { return Term{Term::Op, code, 0, 0.0, nullptr, 0}; };
-  auto var = [](ZQ_VarParam& p) { return Term{Term::Var, 0, 0, 0.0, &p, 0}; };
-  auto integer = [](int i) { return Term{Term::Int, 0, i, 0.0, nullptr, 0}; };
-  auto real = [](double r) { return Term{Term::Real, 0, 0, r, nullptr, 0}; };
+  auto op = [](int code) { return Term::OfOp(code, 0); };
+  auto var = [](ZQ_VarParam& p) { return Term::OfVar(&p, 0); };
+  auto integer = [](int i) { return Term::OfInt(i, 0); };
+  auto real = [](double r) { return Term::OfReal(r, 0); };
   struct Case {
     std::vector<Term> stream;
     const char* text;

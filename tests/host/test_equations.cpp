@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/host_fixture.h"
 
@@ -50,8 +52,8 @@ TEST_F(Equations, RecordsStreamsEvaluatesAndBoundsPatternWrites) {
 
 TEST_F(Equations, SingleTreeCheck) {
   struct Case { std::vector<davavi::Term> stream; bool tree; };
-  auto op = [](int c) { return davavi::Term{davavi::Term::Op, c, 0, 0, nullptr, 0}; };
-  auto one = davavi::Term{davavi::Term::Int, 0, 1, 0, nullptr, 0};
+  auto op = [](int c) { return davavi::Term::OfOp(c, 0); };
+  auto one = davavi::Term::OfInt(1, 0);
   const Case cases[] = {
       {{one}, true},
       {{op(OpAdd), one, one}, true},
@@ -90,5 +92,62 @@ TEST_F(Equations, ReferenceCountingReleasesThroughTheDeletingDestructor) {
   EXPECT_EQ(m->Release(), 1u);
   EXPECT_EQ(m->Release(), 0u);
 }
+
+// The host reads every term it is handed when told to, whether it records or not; the stream it
+// records is the same either way.
+struct Reading {
+  const char* name;
+  bool recording;
+  bool reading;
+};
+
+void PrintTo(const Reading& r, std::ostream* os) { *os << r.name; }
+
+class TermReading : public Equations, public ::testing::WithParamInterface<Reading> {};
+
+TEST_P(TermReading, EveryTermIsReadOnlyWhenAsked) {
+  const Reading& r = GetParam();
+  davavi_test::SetRecording(r.recording);
+  davavi_test::SetTermReading(r.reading);
+  Model m;
+  ZQ_REALVARIABLE a;
+  ZQ_REALPARAMETER h;
+  __int64 pattern[4] = {};
+  davavi_test::SetPatternBuffer(pattern, pattern + 4);
+  __int64* first = pattern;
+  __int64* second = pattern;
+  m.SetGroupLimits(1);
+  m.AddNonZero(a);
+  m.AddNonZero(h);
+  m.ResetExpressions();
+  int n = 0;
+  m.AddEquation("ZQ_Eqn1", n, 1);
+  m.AddOp(OpMultiply, 0);
+  m.AddTerm(a, first, second, 0);
+  m.AddTerm(h, first, second, 0);
+  EXPECT_EQ(davavi_test::TermsRead(), r.reading ? 4 : 0);
+  EXPECT_EQ(first, pattern + 2);
+  const davavi::EquationRecord* record = m.RecordIfAny();
+  if (!r.recording) {
+    EXPECT_TRUE(!record || record->expressions.empty());
+    return;
+  }
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->expressions.size(), 1u);
+  const auto& stream = record->expressions[0].stream;
+  ASSERT_EQ(stream.size(), 3u);
+  EXPECT_EQ(stream[0].kind, davavi::Term::Op);
+  EXPECT_EQ(stream[0].op, OpMultiply);
+  EXPECT_EQ(stream[1].var, &a);
+  EXPECT_EQ(stream[2].var, &h);
+  EXPECT_EQ(record->structure.at(0).nonzeros, (std::vector<ZQ_VarParam*>{&a, &h}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Equations, TermReading,
+                         ::testing::Values(Reading{"RecordingAndReading", true, true},
+                                           Reading{"RecordingOnly", true, false},
+                                           Reading{"ReadingOnly", false, true},
+                                           Reading{"Neither", false, false}),
+                         [](const ::testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
 
 }  // namespace
