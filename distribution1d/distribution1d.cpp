@@ -1,5 +1,6 @@
 #include "distribution1d/distribution1d.h"
 
+#include "distribution/passes.h"
 #include "distribution1d/context1d.h"
 #include "domains/domain.h"
 
@@ -100,19 +101,16 @@ void ZQ_DISTRIBUTION1D::BindArrays() {
   IDX.SetDim(ZQ_IDX_SET1);
 }
 
-void ZQ_DISTRIBUTION1D::DeclareEquations(int& n) {
+bool ZQ_DISTRIBUTION1D::DeclareEquations(int& n) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
-  if (!dom) return;
-  zq::emit::StructurePass pass(*this, FirstGroup, n);
-  zq::d1::HostContext<zq::emit::StructurePass> ctx(*this, *dom, pass);
-  zq::d1::WalkCatalogue(ctx);
+  if (!dom) return true;
+  zq::dist::StructurePass pass(*this, FirstGroup, n);
+  return zq::d1::WalkCatalogue(*this, *dom, pass);
 }
 
-void ZQ_DISTRIBUTION1D::EmitEquations(int& n, __int64*& first, __int64*& second) {
+bool ZQ_DISTRIBUTION1D::EmitEquations(int& n, __int64*& first, __int64*& second) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
-  if (!dom) return;
-  zq::emit::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n,
-                                first, second);
-  zq::d1::HostContext<zq::emit::ExpressionPass> ctx(*this, *dom, pass);
-  zq::d1::WalkCatalogue(ctx);
+  if (!dom) return true;
+  zq::dist::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n, first, second);
+  return zq::d1::WalkCatalogue(*this, *dom, pass);
 }

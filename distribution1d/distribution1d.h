@@ -36,8 +36,8 @@ class ZQ_API ZQ_DISTRIBUTION1D : public ZQ_ModelTypeEx2 {
   void IndexSetStatements(int a, int b, int pass);
   void ParameterStatements(int a, int b);
   void BindArrays();
-  void DeclareEquations(int& n);
-  void EmitEquations(int& n, __int64*& first, __int64*& second);
+  bool DeclareEquations(int& n);
+  bool EmitEquations(int& n, __int64*& first, __int64*& second);
 
   ZQ_BOOKKEEPING
 };

@@ -75,7 +75,7 @@ struct Monomial {
 // exact collocation position by 1e-5 of the element, which moves p by at most m * 1e-5 per
 // unit weight. Values of p stay within [0, 1] on the element.
 double PrecisionBound(int t, int m) {
-  const std::string text(zq::d1::kTemplates[t - 1].text);
+  const std::string text(zq::d1::kCatalogue.TextOf(t));
   double bound = 0.0, weights = 0.0;
   for (std::size_t p = 0; p < text.size(); ++p) {
     if (!std::isdigit(static_cast<unsigned char>(text[p])) || (p > 0 && (std::isalnum(static_cast<unsigned char>(text[p - 1])) || text[p - 1] == '^' || text[p - 1] == '+' || text[p - 1] == '.')))

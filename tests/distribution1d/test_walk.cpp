@@ -32,6 +32,9 @@ void ExpectPassesAgree(Road& road, int baseCount = 0) {
   for (std::size_t k = 0; k < st.size(); ++k) {
     EXPECT_EQ(st[k].group, ex[k].group) << k;
     EXPECT_EQ(st[k].nonzeros, davavi_test::Leaves(ex[k])) << k;
+    // No term twice in one instance: distinct keys name distinct elements.
+    std::set<const ZQ_VarParam*> distinct(st[k].nonzeros.begin(), st[k].nonzeros.end());
+    EXPECT_EQ(distinct.size(), st[k].nonzeros.size()) << k;
     EXPECT_EQ(ex[k].index, baseCount + static_cast<int>(k));
     EXPECT_TRUE(davavi_test::IsSingleTree(ex[k])) << k;
     for (const auto& t : ex[k].stream) EXPECT_EQ(t.index, ex[k].index);
