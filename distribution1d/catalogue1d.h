@@ -164,7 +164,9 @@ inline constexpr zq::dist::BlockText kBlocks[] = {
                                      if s ≠ 1: ZQ_Eqn59 ) ;
       if "idx" ∈ INTEGRALS: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} →
         ( ZQ_Eqn60 ; ZQ_Eqn61 ; ZQ_Eqn62 ; ZQ_Eqn63 ))~"},
-    // Collocation finishes a section before the next. The Forward element-boundary equation
+    // Collocation finishes a section before the next. Element boundaries get their second slope
+    // equation whenever second derivatives are made (HOXD of 2 or more), or the system is short
+    // of them. The Forward element-boundary equation
     // stands at every element end but the domain's last node, internal section junctions
     // included, so that Forward gives each element boundary its slope-continuity equation as
     // Backward does.
@@ -175,8 +177,8 @@ inline constexpr zq::dist::BlockText kBlocks[] = {
           e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} →
             ( ZQ_Eqn66 ; if EBC = "Backward": ZQ_Eqn67 else ZQ_Eqn68 ) ) ;
         if HOXDU > 1: e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} → (
-          if HOXD = 2 and EBC = "Backward" and b ≠ 0: ZQ_Eqn69
-          else if HOXD = 2 and EBC = "Forward" and (b + 2 ≠ E or s ≠ NS): ZQ_Eqn70 ;
+          if HOXD ≥ 2 and EBC = "Backward" and b ≠ 0: ZQ_Eqn69
+          else if HOXD ≥ 2 and EBC = "Forward" and (b + 2 ≠ E or s ≠ NS): ZQ_Eqn70 ;
           ZQ_Eqn71 ) ;
         if "idx" ∈ INTEGRALS: e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} → ( ZQ_Eqn72 ; ZQ_Eqn73 ) ))~"},
     {"OCFE3", zq::dist::kAxisX, 10, R"~(
@@ -186,8 +188,8 @@ inline constexpr zq::dist::BlockText kBlocks[] = {
           e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} →
             ( ZQ_Eqn76 ; ZQ_Eqn77 ; if EBC = "Backward": ZQ_Eqn78 else ZQ_Eqn79 ) ) ;
         if HOXDU > 1: e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} → (
-          if HOXD = 2 and EBC = "Backward" and b ≠ 0: ZQ_Eqn80
-          else if HOXD = 2 and EBC = "Forward" and (b + 3 ≠ E or s ≠ NS): ZQ_Eqn81 ;
+          if HOXD ≥ 2 and EBC = "Backward" and b ≠ 0: ZQ_Eqn80
+          else if HOXD ≥ 2 and EBC = "Forward" and (b + 3 ≠ E or s ≠ NS): ZQ_Eqn81 ;
           ZQ_Eqn82 ; ZQ_Eqn83 ) ;
         if "idx" ∈ INTEGRALS: e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} →
           ( ZQ_Eqn84 ; ZQ_Eqn85 ; ZQ_Eqn86 ) ))~"},
@@ -198,8 +200,8 @@ inline constexpr zq::dist::BlockText kBlocks[] = {
           e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} →
             ( ZQ_Eqn89 ; ZQ_Eqn90 ; ZQ_Eqn91 ; if EBC = "Backward": ZQ_Eqn92 else ZQ_Eqn93 ) ) ;
         if HOXDU > 1: e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} → (
-          if HOXD = 2 and EBC = "Backward" and b ≠ 0: ZQ_Eqn94
-          else if HOXD = 2 and EBC = "Forward" and (b + 4 ≠ E or s ≠ NS): ZQ_Eqn95 ;
+          if HOXD ≥ 2 and EBC = "Backward" and b ≠ 0: ZQ_Eqn94
+          else if HOXD ≥ 2 and EBC = "Forward" and (b + 4 ≠ E or s ≠ NS): ZQ_Eqn95 ;
           ZQ_Eqn96 ; ZQ_Eqn97 ; ZQ_Eqn98 ) ;
         if "idx" ∈ INTEGRALS: e ∈ [1 : NE] → b ∈ {B + (e - 1) * (P + 1)} →
           ( ZQ_Eqn99 ; ZQ_Eqn100 ; ZQ_Eqn101 ; ZQ_Eqn102 ) ))~"},

@@ -334,7 +334,7 @@ TEST_F(Walk, DerivativeOrdersAndIntegrals) {
     const int end = road.EndNode();
     EXPECT_EQ(ddx, c.hoxdu > 0 ? end + 1 + boundary : 0);  // one section: no junction
     EXPECT_EQ(d2 > 0, c.hoxdu > 1);
-    EXPECT_EQ(boundary > 0, c.hoxdu > 1 && c.hoxd == 2 && d1test::IsCollocation(c.method));
+    EXPECT_EQ(boundary > 0, c.hoxdu > 1 && c.hoxd >= 2 && d1test::IsCollocation(c.method));
     EXPECT_EQ(idx, c.idx ? end + 1 : 0);  // I(0) from the start equation and one per interval
     ExpectPassesAgree(road);
   }
