@@ -71,6 +71,15 @@ struct BlockText {
   std::string_view program;
 };
 
+// How the walker finds one term of a template: the array (or kLength for h), and the key along
+// the template's axis as a loop value (kConstant: none) plus an offset.
+struct TermPlan {
+  static constexpr std::uint8_t kLength = 0xff, kConstant = 0xff;
+  std::uint8_t array = 0;
+  std::uint8_t slot = kConstant;
+  std::int16_t offset = 0;
+};
+
 // A template as the walker meets it.
 struct TemplateEntry {
   static constexpr std::uint8_t kNone = 0xff;
@@ -78,6 +87,8 @@ struct TemplateEntry {
   std::uint8_t axis = 0;
   std::uint8_t group = 0;
   std::uint8_t arrays[kRoleCount] = {};  // array id per role, kNone where the row has no such role
+  std::uint8_t nterms = 0;
+  TermPlan terms[Tree::kMaxVars] = {};   // the variable leaves of the row's tree, in order
 };
 
 struct Block {
@@ -109,12 +120,13 @@ struct EquationNames {
   constexpr const char* operator[](int number) const { return text[number - 1]; }
 };
 
-template <int Count, int Rows, int Blocks>
+template <int Dims, int Count, int Rows, int Blocks>
 struct Catalogue {
+  static constexpr int kDims = Dims;
   static constexpr int kCount = Count;
   static constexpr int kRows = Rows;
   static constexpr int kBlocks = Blocks;
-  int dims = 1;
+  int dims = Dims;
   Tree trees[Rows] = {};
   std::string_view texts[Rows] = {};
   TemplateEntry tmpl[Count + 1] = {};  // by number; tmpl[0] unused
@@ -142,13 +154,25 @@ constexpr std::uint16_t Needs(const Tree& tree, int axis, int dims) {
   return needs;
 }
 
-template <int Count, int Rows, int Blocks>
-constexpr void CheckEmissions(Catalogue<Count, Rows, Blocks>& cat, const Program& prog, const Block& block,
+// The loop value that a residual key symbol reads, along an axis.
+constexpr std::uint8_t SlotOf(int key, int axis) {
+  switch (key) {
+    case kKeyN: return static_cast<std::uint8_t>(kSymI + axis);
+    case kKeyB: return kSymBase;
+    case kKeyE: return kSymEnd;
+    case kKeyb: return kSymStart;
+    case kKeyS: return kSymS;
+  }
+  return TermPlan::kConstant;
+}
+
+template <class Cat>
+constexpr void CheckEmissions(Cat& cat, const Program& prog, const Block& block,
                               bool* emitted) {
   for (int k = 0; k < prog.nnodes; ++k) {
     const Node& n = prog.nodes[k];
     if (n.kind != NodeKind::Emit) continue;
-    if (n.number < 1 || n.number > Count) CatalogueError("a block emits a template the catalogue does not have");
+    if (n.number < 1 || n.number > Cat::kCount) CatalogueError("a block emits a template the catalogue does not have");
     TemplateEntry& t = cat.tmpl[n.number];
     if (t.axis != block.axis) CatalogueError("a block emits a template read along another axis");
     if (emitted[n.number] && t.group != block.group) CatalogueError("a template emitted in two groups");
@@ -162,11 +186,11 @@ constexpr void CheckEmissions(Catalogue<Count, Rows, Blocks>& cat, const Program
 }  // namespace detail
 
 template <class Arrays, int Count, std::size_t Rows, std::size_t Blocks>
-consteval Catalogue<Count, static_cast<int>(Rows), static_cast<int>(Blocks)> MakeCatalogue(
+consteval Catalogue<Arrays::kDims, Count, static_cast<int>(Rows), static_cast<int>(Blocks)> MakeCatalogue(
     const Row (&rows)[Rows], const BlockText (&blocks)[Blocks]) {
   static_assert(Arrays::kDims >= 1 && Arrays::kDims <= kMaxAxes);
   static_assert(Count >= 1 && Count <= 65535);
-  Catalogue<Count, static_cast<int>(Rows), static_cast<int>(Blocks)> cat{};
+  Catalogue<Arrays::kDims, Count, static_cast<int>(Rows), static_cast<int>(Blocks)> cat{};
   cat.dims = Arrays::kDims;
   bool defined[Count + 1] = {};
   for (std::size_t r = 0; r < Rows; ++r) {
@@ -193,6 +217,14 @@ consteval Catalogue<Count, static_cast<int>(Rows), static_cast<int>(Blocks)> Mak
           detail::CatalogueError("a chained array named for a residual without T or S");
         t.arrays[role] = tree.UsesRole(role) && role != kRoleH ? static_cast<std::uint8_t>(array)
                                                                 : TemplateEntry::kNone;
+      }
+      t.nterms = static_cast<std::uint8_t>(tree.nvars);
+      for (int k = 0; k < tree.nvars; ++k) {
+        const Leaf& leaf = tree.vars[k];
+        TermPlan& plan = t.terms[k];
+        plan.array = leaf.role == kRoleH ? TermPlan::kLength : t.arrays[leaf.role];
+        plan.slot = detail::SlotOf(leaf.sym, use.axis);
+        plan.offset = leaf.offset;
       }
     }
   }

@@ -75,7 +75,7 @@ class ElementTable {
       total *= extent_[d];
       present *= static_cast<std::uint64_t>(n);
     }
-    if (present != static_cast<std::uint64_t>(elements.Elements()) || total > (std::uint64_t{1} << 31)) return;
+    if (present > static_cast<std::uint64_t>(elements.Elements()) || total > (std::uint64_t{1} << 31)) return;
     slots_ = AllocateArray<ZQ_VarParam*>(static_cast<std::size_t>(total));
     if (!slots_) return;
     if (total == present) {

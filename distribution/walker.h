@@ -48,8 +48,10 @@ class Walker {
     const Node& n = prog_->nodes[at];
     switch (n.kind) {
       case NodeKind::Seq:
-        for (int k = 0; k < n.b; ++k)
-          if (!Exec(prog_->kids[n.a + k])) return false;
+        for (int k = 0; k < n.b; ++k) {
+          const Node& kid = prog_->nodes[prog_->kids[n.a + k]];
+          if (!(kid.kind == NodeKind::Emit ? Emit(kid.number) : Exec(prog_->kids[n.a + k]))) return false;
+        }
         return true;
       case NodeKind::If: {
         const int holds = Test(n.cond);
@@ -66,7 +68,10 @@ class Walker {
   }
 
   bool Loop(const Node& n) {
-    auto body = [&](int v) { return Bind(n.var, v) && Exec(n.a); };
+    // A loop around one template emits it directly.
+    const Node& inner = prog_->nodes[n.a];
+    const int number = inner.kind == NodeKind::Emit ? inner.number : 0;
+    auto body = [&](int v) { return Bind(n.var, v) && (number ? Emit(number) : Exec(n.a)); };
     if (n.set == SetKind::Closed) return ctx_.Axis(n.axis).ForClosed(body);
     long long lo = 0, hi = 0;
     if (!Value(n.lo, lo) || !FitsInt(lo)) return false;
@@ -105,6 +110,16 @@ class Walker {
 
   // False when the value leaves 64 bits.
   bool Value(ExprRef e, long long& out) {
+    const Instr* code = prog_->code + e.at;
+    // Most bounds are one value, or one value and a constant: B+1, E-1.
+    if (e.len == 1) {
+      out = code[0].op == Op::Const ? code[0].v : Read(code[0].v);
+      return true;
+    }
+    if (e.len == 3 && code[0].op == Op::Sym && code[1].op == Op::Const && code[2].op != Op::Mul) {
+      out = Read(code[0].v) + (code[2].op == Op::Add ? code[1].v : -static_cast<long long>(code[1].v));
+      return true;
+    }
     long long stack[16];
     int top = 0;
     for (int k = e.at; k < e.at + e.len; ++k) {
@@ -174,36 +189,24 @@ class Walker {
     return -1;
   }
 
-  // The residual's key symbols among the loop variables, along an axis.
-  static int Symbol(int key, int axis) {
-    switch (key) {
-      case kKeyN: return kSymI + axis;
-      case kKeyB: return kSymBase;
-      case kKeyE: return kSymEnd;
-      case kKeyb: return kSymStart;
-      default: return kSymS;
-    }
-  }
-
   bool Emit(int number) {
     const TemplateEntry& t = cat_.tmpl[number];
-    const Tree& tree = cat_.trees[t.row];
     ZQ_VarParam* terms[Tree::kMaxVars];
-    for (int k = 0; k < tree.nvars; ++k) {
-      const Leaf& leaf = tree.vars[k];
-      const long long along = leaf.sym == kKeyConst ? leaf.offset : env_[Symbol(leaf.sym, t.axis)] + leaf.offset;
+    for (int k = 0; k < t.nterms; ++k) {
+      const TermPlan& plan = t.terms[k];
+      const long long along = plan.slot == TermPlan::kConstant ? plan.offset : env_[plan.slot] + plan.offset;
       if (!FitsInt(along)) return false;
-      if (leaf.role == kRoleH) {
+      if (plan.array == TermPlan::kLength) {
         terms[k] = ctx_.Axis(t.axis).Length(static_cast<int>(along));
       } else {
-        int keys[kMaxAxes] = {};
-        for (int d = 0; d < cat_.dims; ++d)
+        int keys[Cat::kDims];
+        for (int d = 0; d < Cat::kDims; ++d)
           keys[d] = d == t.axis ? static_cast<int>(along) : static_cast<int>(env_[kSymI + d]);
-        terms[k] = ctx_.Element(t.arrays[leaf.role], keys);
+        terms[k] = ctx_.Element(plan.array, keys);
       }
       if (!terms[k]) return false;
     }
-    pass_.Instance(cat_.names[number], t.group, tree, terms);
+    pass_.Instance(cat_.names[number], t.group, cat_.trees[t.row], terms);
     return true;
   }
 
