@@ -1,34 +1,43 @@
 // An equation catalogue: residual rows by role and block programs, read and checked while the
-// program is compiled.
+// program is compiled. distribution1d/catalogue1d.h is a complete one.
 //
-// How a catalogue writer adds a residual row: write the residual once, in the notation of
-// residual.h, with every template number that sends it and the axis it is read along:
+// 1. The distribution's Arrays table: static constexpr int kDims (1 to 3) and
+//    static constexpr int Role(int role, int axis), the array id of V, D, D2 and I read along an
+//    axis, or -1. Array ids are the distribution's own small integers; its walker context maps
+//    them to element tables (elements.h).
 //
-//   R("((D(B) * h) + (V(B) - V(B+1)))", X(2), X(5)),                 // templates 2 and 5, along x
-//   R("(T(n+1) - (h * ((0.5 * S(n)) + (0.5 * S(n+1)))))",            // a chained integral row
-//     Y(15, kIdxdy, kIdx)),                                          // T = IDXDY, S = IDX
+// 2. A residual row: the residual written once (residual.h), then every template that sends it,
+//    each with the axis it is read along and, for a chained integral, the arrays of T and S:
 //
-// V, D, D2 and I name VALUE and the first derivative, second derivative and integral arrays of
-// the axis the template is read along (the distribution's Arrays table says which arrays those
-// are); T and S are the target and source arrays that the template's use names. Keys along the
-// axis are written in the row; the keys along the other axes are the nodes of their loops.
+//      R("((D(B) * h) + (V(B) - V(B+1)))", X(5), Y(10)),              // start, along x and y
+//      R("(T(n+1) - (h * ((0.5 * S(n)) + (0.5 * S(n+1)))))",            // chained integral
+//        Y(15, kIdxdy, kIdx)),                                          // T = IDXDY, S = IDX
+//      R("unary(T(0))", X(1, kIdx), Y(2, kIdy), X(3, kIdxdy)),           // integral starts
 //
-// How a catalogue writer adds a block: its method (or none for a block that always runs), its
-// axis, its group within the type and its loop program in the notation of program.h:
+//    V, D, D2 and I are VALUE and the first derivative, second derivative and integral of the
+//    axis the template is read along; keys along that axis are written in the row (n is the
+//    node of the axis's loop: i, j or k); keys along the other axes are their loops' nodes.
+//    Where another template sends the same tree, add its number to the row.
 //
-//   {"BFD1", kAxisX, 2, "if HOXDU > 0: s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn2 ; "
-//                       "i ∈ [B+1 : E] → ZQ_Eqn3 ) ; ..."},
+// 3. A block: its method (nullptr: always runs), its axis, its group within the type and its loop
+//    program (program.h):
 //
-// Blocks run in the order they are listed, each when the DISCRETIZATIONMETHOD of its axis's domain
-// equals its method, ignoring case. MakeCatalogue<Arrays, Count>(rows, blocks) then checks, or
-// stops the compilation: every template 1 to Count is defined by exactly one row and emitted by
-// some block; a block emits only templates read along its own axis, in one group, and only where
-// every key of the template's residual (the nodes along the other axes included) is bound by
-// its loops; every role a residual uses has an array.
+//      {"BFD1", kAxisY, 5, R"~(
+//         if HOYDU > 0: i ∈ [0 : EX] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn10 ;
+//                                                      j ∈ [B+1 : E] → ZQ_Eqn11 ) ;
+//         if HOYDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ [B+1 : E-1] → ZQ_Eqn12 ;
+//                                        if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → ZQ_Eqn13 ) ;
+//         if "idy" ∈ INTEGRALS: i ∈ [0 : EX] → s ∈ [1 : NS] → j ∈ [B : E-1] → ZQ_Eqn14)~"},
 //
-// The Arrays table of a distribution: static constexpr int kDims (1 to 3) and
-// static constexpr int Role(int role, int axis), the array id of V, D, D2 and I along an axis,
-// or -1. Array ids are the distribution's own small integers.
+//    Blocks run in the order listed, each when the DISCRETIZATIONMETHOD of its axis's domain
+//    equals its method, ignoring case; s, B, E, NE, P, EBC and h belong to the block's axis.
+//
+// 4. kCatalogue = MakeCatalogue<Arrays, Count>(rows, blocks). It checks, or stops the
+//    compilation: every template 1 to Count is defined by exactly one row and emitted by some
+//    block; a block emits only templates read along its own axis, each in one group, and only
+//    where every key of the template's residual (the other axes' nodes included) is bound by
+//    its loops; every role a residual uses has an array; a program binds no variable twice and
+//    uses none outside its loop. Walk(kCatalogue, context, pass) (walker.h) then runs it.
 #pragma once
 
 #include <cstdint>
