@@ -378,27 +378,22 @@ struct ProgramParser {
     }
     return Atom(bound);
   }
-  constexpr int Conjunction(std::uint16_t bound) {
-    int c = Unit(bound);
-    while (AcceptWord("and")) {
+  // Operands joined by a word, left to right: a and b and c.
+  constexpr int Joined(std::uint16_t bound, std::string_view word, CondKind kind,
+                       int (ProgramParser::*operand)(std::uint16_t)) {
+    int c = (this->*operand)(bound);
+    while (AcceptWord(word)) {
       Cond n{};
-      n.kind = CondKind::And;
+      n.kind = kind;
       n.l = static_cast<std::int16_t>(c);
-      n.r = static_cast<std::int16_t>(Unit(bound));
+      n.r = static_cast<std::int16_t>((this->*operand)(bound));
       c = NewCond(n);
     }
     return c;
   }
+  constexpr int Conjunction(std::uint16_t bound) { return Joined(bound, "and", CondKind::And, &ProgramParser::Unit); }
   constexpr int Condition(std::uint16_t bound) {
-    int c = Conjunction(bound);
-    while (AcceptWord("or")) {
-      Cond n{};
-      n.kind = CondKind::Or;
-      n.l = static_cast<std::int16_t>(c);
-      n.r = static_cast<std::int16_t>(Conjunction(bound));
-      c = NewCond(n);
-    }
-    return c;
+    return Joined(bound, "or", CondKind::Or, &ProgramParser::Conjunction);
   }
 
   // --- statements ----------------------------------------------------------------------------

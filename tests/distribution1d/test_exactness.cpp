@@ -205,14 +205,7 @@ TEST_F(Exactness, EveryTemplateToItsDegree) {
     for (int sections : {1, 3}) {
       for (int order : {1, 2}) {
         for (const char* ebc : {"Backward", "Forward"}) {
-          Config c;
-          c.method = method;
-          c.sections = sections;
-          c.order = order;
-          c.ebc = ebc;
-          // Unequal sections: 0.3, 0.25 and 0.45 of the length.
-          if (sections == 3) c.locations = {0.3, 0.55};
-          Road road(c);
+          Road road(d1test::Request(method, sections, ebc, order));
           road.Passes();
           Check(road, worst);
         }

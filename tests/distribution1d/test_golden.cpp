@@ -16,7 +16,6 @@
 
 namespace {
 
-using d1test::Config;
 using d1test::Road;
 
 class GoldenCalls : public HostTest {};
@@ -101,14 +100,7 @@ TEST_F(GoldenCalls, EveryRequestMakesTheRecordedCalls) {
             davavi_test::SetBaseEquationCount(3);
             davavi_test::SetBaseJacPatternCount(3);
             ZQ_ModelType::m_stLastGroup = 20;
-            Config c;
-            c.method = method;
-            c.sections = sections;
-            c.ebc = ebc;
-            c.order = order;
-            c.idx = idx;
-            if (sections == 3) c.locations = {0.3, 0.55};
-            Road road(c);
+            Road road(d1test::Request(method, sections, ebc, order, idx));
             road.Passes();
             const std::string text = Log(road);
             const Entry now{road.Expressions().size(), Digest(text)};

@@ -201,7 +201,11 @@ class Terms {
     }
   }
   const Term& Of(const ZQ_VarParam* p) const {
-    static const Term unknown{"?"};
+    static const Term unknown = [] {
+      Term t;
+      t.name = "?";
+      return t;
+    }();
     auto it = map_.find(p);
     EXPECT_NE(it, map_.end()) << "a term outside the distribution and its domains";
     return it == map_.end() ? unknown : it->second;
