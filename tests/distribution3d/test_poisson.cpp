@@ -1,0 +1,231 @@
+// A solved problem: D2DX2 + D2DY2 + D2DZ2 = f with the values of u on the boundary, assembled from
+// the recorded equations (read back through the host's evaluator), the differential equation at
+// every node that has all three second derivatives, and the boundary value at every other node
+// that carries no junction or element-boundary equation. The system must be square and
+// non-singular, and its solution must converge to u at the method's order as the grid is refined.
+//
+// u varies as a sine along the axis under test and linearly along the other two, whose formulas
+// reproduce it exactly: the error is that of the tested axis alone, which is refined while the
+// other two stay small (and use other methods, one of them with two sections).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "box3d.h"
+#include "support/case_names.h"
+#include "support/host_fixture.h"
+#include "support/linear_system.h"
+
+namespace {
+
+using box3d::Box;
+using disttest::AxisData;
+
+// The exact solution: g along the tested axis, linear factors along the other two.
+struct Exact {
+  int axis = 0;
+  double k = 3.0;
+  double G(double s) const { return std::sin(k * s + 0.5) + 0.2 * s; }
+  double Dg(double s) const { return k * std::cos(k * s + 0.5) + 0.2; }
+  double D2g(double s) const { return -k * k * std::sin(k * s + 0.5); }
+  double IntG(double a, double b) const { return (std::cos(k * a + 0.5) - std::cos(k * b + 0.5)) / k + 0.1 * (b * b - a * a); }
+  static double Linear(int n, double s) { return n == 0 ? 1.0 + 0.4 * s : 0.8 - 0.3 * s; }
+  // The product of the two linear factors at a point.
+  double Others(const double p[3]) const {
+    double v = 1.0;
+    for (int o = 0, n = 0; o < 3; ++o)
+      if (o != axis) v *= Linear(n++, p[o]);
+    return v;
+  }
+};
+
+using Key = std::tuple<std::string, int, int, int>;
+
+struct Solution {
+  int rows = 0, cols = 0;
+  bool factorised = false, solved = false;
+  double errValue = 0, errSlope = 0, errIntegral = 0;
+};
+
+Solution Solve(const Box& box, const Exact& u) {
+  const int a = u.axis;
+  const char* slopeName[3] = {"DDX", "DDY", "DDZ"};
+  const char* integralName[3] = {"IDX", "IDY", "IDZ"};
+  auto isLength = [&](const ZQ_VarParam* p, double& v) {
+    const disttest::Term& t = box.Of(p);
+    if (t.length) v = box.Axis(t.axis).Length(t.keys[0]);
+    return t.length;
+  };
+  linsys::System sys;
+  std::map<Key, const ZQ_VarParam*> term;
+  std::map<const ZQ_VarParam*, int> definitions;  // equations whose first term it is
+  for (const auto& e : box.Expressions()) {
+    sys.AddRecorded(e, isLength);
+    const auto leaves = davavi_test::Leaves(e);
+    ++definitions[leaves.front()];
+    for (const ZQ_VarParam* p : leaves) {
+      const disttest::Term& t = box.Of(p);
+      if (!t.length) term[{t.name, t.keys[0], t.keys[1], t.keys[2]}] = p;
+    }
+  }
+  auto find = [&](const std::string& name, int i, int j, int k) -> const ZQ_VarParam* {
+    auto it = term.find({name, i, j, k});
+    return it == term.end() ? nullptr : it->second;
+  };
+  const int end[3] = {box.Axis(0).End(), box.Axis(1).End(), box.Axis(2).End()};
+  for (int i = 0; i <= end[0]; ++i) {
+    for (int j = 0; j <= end[1]; ++j) {
+      for (int k = 0; k <= end[2]; ++k) {
+        const double p[3] = {box.Axis(0).Position(i), box.Axis(1).Position(j), box.Axis(2).Position(k)};
+        const ZQ_VarParam* v = find("VALUE", i, j, k);
+        if (!v) {
+          ADD_FAILURE() << "VALUE(" << i << "," << j << "," << k << ") in no equation";
+          continue;
+        }
+        bool junction = false;
+        for (const char* d : slopeName) {
+          const ZQ_VarParam* s = find(d, i, j, k);
+          junction = junction || (s && definitions[s] > 1);
+        }
+        if (junction) continue;
+        const ZQ_VarParam* d2[3] = {find("D2DX2", i, j, k), find("D2DY2", i, j, k), find("D2DZ2", i, j, k)};
+        if (d2[0] && d2[1] && d2[2]) {
+          sys.AddRow({{d2[0], 1.0}, {d2[1], 1.0}, {d2[2], 1.0}}, u.D2g(p[a]) * u.Others(p));
+        } else {
+          sys.AddRow({{v, 1.0}}, u.G(p[a]) * u.Others(p));
+        }
+      }
+    }
+  }
+  Solution out;
+  out.rows = sys.Rows();
+  out.cols = sys.Columns();
+  const linsys::System::Result r = sys.Solve();
+  out.factorised = r.factorised;
+  out.solved = r.solved;
+  if (!r.solved) return out;
+  for (const auto& [p, col] : sys.Unknowns()) {
+    const disttest::Term& t = box.Of(p);
+    const double pos[3] = {box.Axis(0).Position(t.keys[0]), box.Axis(1).Position(t.keys[1]), box.Axis(2).Position(t.keys[2])};
+    const double x = r.x[col];
+    if (t.name == "VALUE") out.errValue = std::max(out.errValue, std::fabs(x - u.G(pos[a]) * u.Others(pos)));
+    if (t.name == slopeName[a]) out.errSlope = std::max(out.errSlope, std::fabs(x - u.Dg(pos[a]) * u.Others(pos)));
+    if (t.name == integralName[a] && t.keys[a] > 0)
+      out.errIntegral = std::max(out.errIntegral, std::fabs(x - u.IntG(box.Axis(a).Position(t.keys[a] - 1), pos[a]) * u.Others(pos)));
+  }
+  return out;
+}
+
+// How a method is refined: intervals per element, elements of the one section (or of the first
+// of three) on the coarsest grid, the frequency of g, and the order its solution converges at.
+// The collocation constants carry five decimals, which bounds the error from below: their grids
+// are coarse and g rougher, so that the discretisation error dominates on every level, and their
+// orders are met within 0.5 instead of 0.3. "UBFD4" converges at third order: its interior
+// second-derivative formula reproduces degree 4 only.
+struct MethodCase {
+  const char* method;
+  double order;
+  int perElement;
+  int elements;
+  int elements3;
+  double k;
+};
+constexpr MethodCase kMethods[] = {
+    {"BFD1", 1, 4, 3, 1, 3},  {"BFD2", 2, 4, 3, 1, 3},  {"FFD1", 1, 4, 3, 1, 3},  {"FFD2", 2, 4, 3, 1, 3},
+    {"CFD2", 2, 4, 3, 1, 3},  {"CFD4", 4, 4, 3, 1, 3},  {"UBFD4", 3, 4, 3, 1, 3}, {"OCFE2", 2, 2, 6, 2, 3},
+    {"OCFE3", 3, 3, 2, 1, 6}, {"OCFE4", 4, 4, 2, 1, 12},
+};
+// The methods of the two other axes, exact on linear factors with integer constants.
+constexpr const char* kOtherMethods[] = {"CFD2", "BFD1", "FFD2", "BFD2", "FFD1"};
+
+struct PoissonCase {
+  std::string what;
+  int method;  // into kMethods
+  int axis;    // the refined axis
+  int sections;
+  const char* ebc;
+  const char* others[2];
+};
+
+void PrintTo(const PoissonCase& c, std::ostream* os) { *os << c.what; }
+
+class Poisson : public HostTest, public ::testing::WithParamInterface<PoissonCase> {};
+
+TEST_P(Poisson, ConvergesAtTheMethodsOrder) {
+  const PoissonCase& pc = GetParam();
+  const MethodCase& mc = kMethods[pc.method];
+  if (box3d::AwaitingCatalogue(mc.method)) GTEST_SKIP() << mc.method << ": awaiting its catalogue blocks";
+  Exact u;
+  u.axis = pc.axis;
+  u.k = mc.k;
+  // The other axes: one section of two intervals, and two sections of two intervals each.
+  const AxisData one = disttest::Axis(pc.others[0], {1.0}, 2, pc.ebc, 2);
+  const AxisData two = disttest::Axis(pc.others[1], {0.45, 0.55}, 2, pc.ebc, 2);
+  const char* integral[3] = {"idx\"", "idy\"", "idz\""};
+  std::vector<Solution> levels;
+  for (int level = 0; level < 3; ++level) {
+    // Every section's node count doubles from level to level: one section, or sections of 0.3,
+    // 0.25 and 0.45 with m, m and 2m elements of three different lengths.
+    const int m = (pc.sections == 3 ? mc.elements3 : mc.elements) << level;
+    AxisData tested;
+    tested.method = mc.method;
+    tested.ebc = pc.ebc;
+    tested.order = 2;
+    ASSERT_EQ(mc.perElement % (tested.PolyPoints() + 1), 0) << "whole elements";
+    if (pc.sections == 3)
+      tested.sections = {{mc.perElement * m, 0.3}, {mc.perElement * m, 0.25}, {2 * mc.perElement * m, 0.45}};
+    else
+      tested.sections = {{mc.perElement * m, 1.0}};
+    AxisData axes[3];
+    for (int o = 0, n = 0; o < 3; ++o) axes[o] = o == pc.axis ? tested : n++ == 0 ? one : two;
+    Box box(axes[0], axes[1], axes[2], integral[pc.axis]);
+    ASSERT_FALSE(box.Expressions().empty());
+    const Solution s = Solve(box, u);
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_EQ(s.rows, s.cols) << "square";
+    ASSERT_TRUE(s.factorised) << "non-singular";
+    ASSERT_TRUE(s.solved);
+    levels.push_back(s);
+  }
+  // The order over both refinements, so that one level's luck does not decide.
+  const Solution& coarse = levels.front();
+  const Solution& fine = levels.back();
+  const double slack = std::string(mc.method).rfind("OCFE", 0) == 0 ? 0.5 : 0.3;
+  EXPECT_GT(std::log2(coarse.errValue / fine.errValue) / 2, mc.order - slack) << "values";
+  EXPECT_GT(std::log2(coarse.errSlope / fine.errSlope) / 2, mc.order - slack) << "slopes";
+  // Each interval's integral is a length times the values: one order more.
+  EXPECT_GT(std::log2(coarse.errIntegral / fine.errIntegral) / 2, mc.order + 1 - slack) << "interval integrals";
+}
+
+// Every method on each axis in turn, over one section and three unequal ones, with either element
+// boundary condition, beside two other methods.
+std::vector<PoissonCase> Cases() {
+  std::vector<PoissonCase> out;
+  const char* axisName[3] = {"x", "y", "z"};
+  int run = 0;
+  for (int m = 0; m < static_cast<int>(std::size(kMethods)); ++m) {
+    for (int sections : {1, 3}) {
+      for (const char* ebc : {"Backward", "Forward"}) {
+        PoissonCase c;
+        c.method = m;
+        c.axis = (m + run) % 3;
+        c.sections = sections;
+        c.ebc = ebc;
+        c.others[0] = kOtherMethods[run % 5];
+        c.others[1] = kOtherMethods[(run + 2) % 5];
+        c.what = std::string(kMethods[m].method) + " along " + axisName[c.axis] + " " + std::to_string(sections) +
+                 " sections " + ebc + " beside " + c.others[0] + " " + c.others[1];
+        out.push_back(c);
+        ++run;
+      }
+    }
+  }
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Methods, Poisson, ::testing::ValuesIn(Cases()), gt::NameByWhat());
+
+}  // namespace
