@@ -229,3 +229,56 @@ std::vector<PoissonCase> Cases() {
 INSTANTIATE_TEST_SUITE_P(Methods, Poisson, ::testing::ValuesIn(Cases()), gt::NameByWhat());
 
 }  // namespace
+
+namespace {
+
+// Which nodes carry a junction or element-boundary equation, so that a model leaves them out of
+// its boundary conditions: every node with a coordinate on a section junction (the difference
+// methods) or on an element boundary inside the domain (collocation), when the axis's highest
+// derivative order is 2; each such node carries exactly one, whatever the other coordinates.
+struct JunctionCase {
+  std::string what;
+  const char* method;
+  const char* ebc;
+};
+void PrintTo(const JunctionCase& c, std::ostream* os) { *os << c.what; }
+
+class JunctionNodes : public HostTest, public ::testing::WithParamInterface<JunctionCase> {};
+
+TEST_P(JunctionNodes, OneEquationOnEveryNodeOfAJunctionPlane) {
+  const JunctionCase& jc = GetParam();
+  if (box3d::AwaitingCatalogue(jc.method)) GTEST_SKIP() << jc.method << ": awaiting its catalogue blocks";
+  // Two unequal sections along each axis.
+  const AxisData a = disttest::Axis(jc.method, {0.45, 0.55}, 2, jc.ebc, 2);
+  Box box(a, a, a, nullptr);
+  const bool collocation = a.Collocation();
+  const int step = a.PolyPoints() + 1;
+  const int end = box.Axis(0).End();
+  auto onPlane = [&](int n) {
+    if (n == 0 || n == end) return false;
+    return collocation ? n % step == 0 : n == a.sections[0].intervals;
+  };
+  std::map<std::tuple<int, int, int>, int> extra;  // node: derivative equations beyond one per axis
+  std::map<const ZQ_VarParam*, int> definitions;
+  for (const auto& e : box.Expressions()) {
+    const ZQ_VarParam* first = davavi_test::Leaves(e).front();
+    const disttest::Term& t = box.Of(first);
+    if (box3d::RoleOf(t.name).order == 1 && ++definitions[first] > 1) ++extra[{t.keys[0], t.keys[1], t.keys[2]}];
+  }
+  for (int i = 0; i <= end; ++i)
+    for (int j = 0; j <= end; ++j)
+      for (int k = 0; k <= end; ++k) {
+        const int expected = onPlane(i) || onPlane(j) || onPlane(k) ? 1 : 0;
+        EXPECT_EQ(extra[std::make_tuple(i, j, k)], expected) << "node (" << i << "," << j << "," << k << ")";
+      }
+}
+
+std::vector<JunctionCase> JunctionCases() {
+  std::vector<JunctionCase> out;
+  for (const MethodCase& m : kMethods)
+    for (const char* ebc : {"Backward", "Forward"}) out.push_back({std::string(m.method) + " " + ebc, m.method, ebc});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Methods, JunctionNodes, ::testing::ValuesIn(JunctionCases()), gt::NameByWhat());
+
+}  // namespace
