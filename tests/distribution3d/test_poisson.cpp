@@ -25,20 +25,31 @@ namespace {
 using box3d::Box;
 using disttest::AxisData;
 
-// The exact solution: g along the tested axis, linear factors along the other two.
+// One factor of the exact solution along one axis: sin(k s + phase) + c0 + c1 s (linear when k is 0).
+struct Factor {
+  double k = 0.0, phase = 0.0, c0 = 1.0, c1 = 0.0;
+  double At(double s) const { return (k != 0 ? std::sin(k * s + phase) : 0.0) + c0 + c1 * s; }
+  double D(double s) const { return k * std::cos(k * s + phase) + c1; }
+  double D2(double s) const { return -k * k * std::sin(k * s + phase); }
+  double Integral(double a, double b) const {
+    return (k != 0 ? (std::cos(k * a + phase) - std::cos(k * b + phase)) / k : 0.0) + c0 * (b - a) + 0.5 * c1 * (b * b - a * a);
+  }
+};
+
+// The exact solution u = f0(x) f1(y) f2(z); errors of slopes and integrals are taken along `axis`.
 struct Exact {
   int axis = 0;
-  double k = 3.0;
-  double G(double s) const { return std::sin(k * s + 0.5) + 0.2 * s; }
-  double Dg(double s) const { return k * std::cos(k * s + 0.5) + 0.2; }
-  double D2g(double s) const { return -k * k * std::sin(k * s + 0.5); }
-  double IntG(double a, double b) const { return (std::cos(k * a + 0.5) - std::cos(k * b + 0.5)) / k + 0.1 * (b * b - a * a); }
-  static double Linear(int n, double s) { return n == 0 ? 1.0 + 0.4 * s : 0.8 - 0.3 * s; }
-  // The product of the two linear factors at a point.
+  Factor f[3];
+  double U(const double p[3]) const { return f[0].At(p[0]) * f[1].At(p[1]) * f[2].At(p[2]); }
+  double Laplacian(const double p[3]) const {
+    return f[0].D2(p[0]) * f[1].At(p[1]) * f[2].At(p[2]) + f[0].At(p[0]) * f[1].D2(p[1]) * f[2].At(p[2]) +
+           f[0].At(p[0]) * f[1].At(p[1]) * f[2].D2(p[2]);
+  }
+  // The other two factors at a point.
   double Others(const double p[3]) const {
     double v = 1.0;
-    for (int o = 0, n = 0; o < 3; ++o)
-      if (o != axis) v *= Linear(n++, p[o]);
+    for (int o = 0; o < 3; ++o)
+      if (o != axis) v *= f[o].At(p[o]);
     return v;
   }
 };
@@ -94,9 +105,9 @@ Solution Solve(const Box& box, const Exact& u) {
         if (junction) continue;
         const ZQ_VarParam* d2[3] = {find("D2DX2", i, j, k), find("D2DY2", i, j, k), find("D2DZ2", i, j, k)};
         if (d2[0] && d2[1] && d2[2]) {
-          sys.AddRow({{d2[0], 1.0}, {d2[1], 1.0}, {d2[2], 1.0}}, u.D2g(p[a]) * u.Others(p));
+          sys.AddRow({{d2[0], 1.0}, {d2[1], 1.0}, {d2[2], 1.0}}, u.Laplacian(p));
         } else {
-          sys.AddRow({{v, 1.0}}, u.G(p[a]) * u.Others(p));
+          sys.AddRow({{v, 1.0}}, u.U(p));
         }
       }
     }
@@ -112,10 +123,10 @@ Solution Solve(const Box& box, const Exact& u) {
     const disttest::Term& t = box.Of(p);
     const double pos[3] = {box.Axis(0).Position(t.keys[0]), box.Axis(1).Position(t.keys[1]), box.Axis(2).Position(t.keys[2])};
     const double x = r.x[col];
-    if (t.name == "VALUE") out.errValue = std::max(out.errValue, std::fabs(x - u.G(pos[a]) * u.Others(pos)));
-    if (t.name == slopeName[a]) out.errSlope = std::max(out.errSlope, std::fabs(x - u.Dg(pos[a]) * u.Others(pos)));
+    if (t.name == "VALUE") out.errValue = std::max(out.errValue, std::fabs(x - u.U(pos)));
+    if (t.name == slopeName[a]) out.errSlope = std::max(out.errSlope, std::fabs(x - u.f[a].D(pos[a]) * u.Others(pos)));
     if (t.name == integralName[a] && t.keys[a] > 0)
-      out.errIntegral = std::max(out.errIntegral, std::fabs(x - u.IntG(box.Axis(a).Position(t.keys[a] - 1), pos[a]) * u.Others(pos)));
+      out.errIntegral = std::max(out.errIntegral, std::fabs(x - u.f[a].Integral(box.Axis(a).Position(t.keys[a] - 1), pos[a]) * u.Others(pos)));
   }
   return out;
 }
@@ -159,9 +170,10 @@ TEST_P(Poisson, ConvergesAtTheMethodsOrder) {
   const PoissonCase& pc = GetParam();
   const MethodCase& mc = kMethods[pc.method];
   if (box3d::AwaitingCatalogue(mc.method)) GTEST_SKIP() << mc.method << ": awaiting its catalogue blocks";
+  // A sine along the tested axis, linear factors along the other two.
   Exact u;
   u.axis = pc.axis;
-  u.k = mc.k;
+  for (int o = 0, n = 0; o < 3; ++o) u.f[o] = o == pc.axis ? Factor{mc.k, 0.5, 0.0, 0.2} : n++ == 0 ? Factor{0, 0, 1.0, 0.4} : Factor{0, 0, 0.8, -0.3};
   // The other axes: one section of two intervals, and two sections of two intervals each.
   const AxisData one = disttest::Axis(pc.others[0], {1.0}, 2, pc.ebc, 2);
   const AxisData two = disttest::Axis(pc.others[1], {0.45, 0.55}, 2, pc.ebc, 2);
@@ -227,6 +239,55 @@ std::vector<PoissonCase> Cases() {
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Methods, Poisson, ::testing::ValuesIn(Cases()), gt::NameByWhat());
+
+}  // namespace
+
+namespace {
+
+// All three axes refined together under a solution that is a sine along each, with a different
+// second-order method on each axis and two unequal sections along y.
+struct AllAxesCase {
+  const char* what;
+  const char* methods[3];
+  const char* ebc;
+};
+void PrintTo(const AllAxesCase& c, std::ostream* os) { *os << c.what; }
+
+class PoissonAllAxes : public HostTest, public ::testing::WithParamInterface<AllAxesCase> {};
+
+TEST_P(PoissonAllAxes, ConvergesAtSecondOrder) {
+  const AllAxesCase& ac = GetParam();
+  for (const char* m : ac.methods)
+    if (box3d::AwaitingCatalogue(m)) GTEST_SKIP() << m << ": awaiting its catalogue blocks";
+  Exact u;
+  u.f[0] = {1.2, 0.5, 0.0, 0.2};
+  u.f[1] = {1.0, 0.3, 0.5, 0.0};
+  u.f[2] = {0.9, -0.2, 0.6, 0.1};
+  std::vector<Solution> levels;
+  for (int level = 0; level < 3; ++level) {
+    const int n = 2 << level;
+    const AxisData x = disttest::Axis(ac.methods[0], {1.0}, 2 * n, ac.ebc, 2);
+    const AxisData y = disttest::Axis(ac.methods[1], {0.45, 0.55}, 2 * n, ac.ebc, 2);
+    const AxisData z = disttest::Axis(ac.methods[2], {1.0}, 2 * n, ac.ebc, 2);
+    Box box(x, y, z, "idx\"");
+    const Solution s = Solve(box, u);
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_EQ(s.rows, s.cols) << "square";
+    ASSERT_TRUE(s.factorised) << "non-singular";
+    ASSERT_TRUE(s.solved);
+    levels.push_back(s);
+  }
+  const Solution& coarse = levels.front();
+  const Solution& fine = levels.back();
+  EXPECT_GT(std::log2(coarse.errValue / fine.errValue) / 2, 1.7) << "values";
+  EXPECT_GT(std::log2(coarse.errSlope / fine.errSlope) / 2, 1.7) << "slopes along x";
+  EXPECT_GT(std::log2(coarse.errIntegral / fine.errIntegral) / 2, 2.7) << "interval integrals along x";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, PoissonAllAxes,
+                         ::testing::Values(AllAxesCase{"CFD2 BFD2 FFD2 Backward", {"CFD2", "BFD2", "FFD2"}, "Backward"},
+                                           AllAxesCase{"FFD2 OCFE2 CFD2 Forward", {"FFD2", "OCFE2", "CFD2"}, "Forward"}),
+                         gt::NameByWhat());
 
 }  // namespace
 
