@@ -1,0 +1,238 @@
+// The equation catalogue of the three-dimensional distribution as residual rows and the loop
+// program of each block, in the notation of distribution/catalogue.h.
+//
+// A row is read along the axis of each template that sends it: V, D, D2 and I are VALUE and that
+// axis's first derivative, second derivative and integral; T and S are the target and source of
+// a chained integral (IDXDY from IDX along y; IDXDZ from IDX, IDYDZ from IDY, IDXDYDZ from IDXDY
+// along z). Keys along the other two axes are their loops' nodes. h is ELEMENTLENGTH of section
+// s of the block's axis.
+//
+// Groups: 1 to 7 for the integral start equations, then 8 + 3m + a for method m (in the order of
+// the blocks below) on axis a (x 0, y 1, z 2).
+#pragma once
+
+#include <cstdint>
+
+#include "distribution/catalogue.h"
+
+namespace zq::d3 {
+
+// The arrays of the distribution, by the id its terms carry.
+enum Array : std::uint8_t {
+  kValue,
+  kDdx, kDdy, kDdz,
+  kD2dx2, kD2dy2, kD2dz2,
+  kIdx, kIdy, kIdz,
+  kIdxdy, kIdxdz, kIdydz, kIdxdydz,
+  kArrayCount
+};
+
+struct Arrays {
+  static constexpr int kDims = 3;
+  static constexpr int Role(int role, int axis) {
+    switch (role) {
+      case zq::dist::kRoleV: return kValue;
+      case zq::dist::kRoleD: return kDdx + axis;
+      case zq::dist::kRoleD2: return kD2dx2 + axis;
+      case zq::dist::kRoleI: return kIdx + axis;
+    }
+    return -1;
+  }
+};
+
+inline constexpr int kTemplateCount = 140;
+
+using zq::dist::kAxisX;
+using zq::dist::kAxisY;
+using zq::dist::kAxisZ;
+using zq::dist::R;
+using zq::dist::X;
+using zq::dist::Y;
+using zq::dist::Z;
+
+// Every residual once, with the templates that send it.
+inline constexpr zq::dist::Row kRows[] = {
+    // integral start: the element on a lower face of its integral's box is zero
+    R("U(I[0])", X(1), Y(2), Z(3)),
+    R("U(T[0])", X(4, kIdxdy), Y(5, kIdxdy), X(6, kIdxdz), Z(7, kIdxdz), Y(8, kIdydz), Z(9, kIdydz),
+      X(10, kIdxdydz), Y(11, kIdxdydz), Z(12, kIdxdydz)),
+    // "BFD1"
+    R("((D[B] × h(s)) + (V[B] - V[B+1]))",
+      X(13), Y(18), Z(24), X(16), Y(21), Z(27)),
+    R("((D[n] × h(s)) + (V[n-1] - V[n]))",
+      X(14), Y(19), Z(25)),
+    R("((D2[n] × sq(h(s))) - ((V[n-1] - (2 × V[n])) + V[n+1]))",
+      X(15), Y(20), Z(26)),
+    R("(I[n+1] - (h(s) × ((0.5 × V[n]) + (0.5 × V[n+1]))))",
+      X(17), Y(22), Z(28)),
+    R("(T[n+1] - (h(s) × ((0.5 × S[n]) + (0.5 × S[n+1]))))",
+      Y(23, kIdxdy, kIdx), Z(29, kIdxdz, kIdx), Z(30, kIdydz, kIdy), Z(31, kIdxdydz, kIdxdy)),
+    // "BFD2"
+    R("((2 × (D[B] × h(s))) + (V[B+2] - ((-3 × V[B]) + (4 × V[B+1]))))",
+      X(32), Y(39), Z(48), X(36), Y(43), Z(52)),
+    R("((2 × (D[B+1] × h(s))) + (V[B] - V[B+2]))",
+      X(33), Y(40), Z(49)),
+    R("((2 × (D[n] × h(s))) - ((V[n-2] - (4 × V[n-1])) + (3 × V[n])))",
+      X(34), Y(41), Z(50)),
+    R("((D2[n] × sq(h(s))) - ((V[n-1] - (2 × V[n])) + V[n+1]))",
+      X(35), Y(42), Z(51)),
+    R("((I[b+1] / (0.08333333333333333 × h(s))) + (V[b+2] - ((5 × V[b]) + (8 × V[b+1]))))",
+      X(37), Y(44), Z(53)),
+    R("((I[b+2] / (0.08333333333333333 × h(s))) - (((8 × V[b+1]) - V[b]) + (5 × V[b+2])))",
+      X(38), Y(45), Z(54)),
+    R("((T[b+1] / (0.08333333333333333 × h(s))) + (S[b+2] - ((5 × S[b]) + (8 × S[b+1]))))",
+      Y(46, kIdxdy, kIdx), Z(55, kIdxdz, kIdx), Z(57, kIdydz, kIdy), Z(59, kIdxdydz, kIdxdy)),
+    R("((T[b+2] / (0.08333333333333333 × h(s))) - (((8 × S[b+1]) - S[b]) + (5 × S[b+2])))",
+      Y(47, kIdxdy, kIdx), Z(56, kIdxdz, kIdx), Z(58, kIdydz, kIdy), Z(60, kIdxdydz, kIdxdy)),
+    // "FFD1"
+    R("((D[n] × h(s)) + (V[n] - V[n+1]))",
+      X(61), Y(66), Z(72)),
+    R("((D[E] × h(s)) + (V[E-1] - V[E]))",
+      X(62), Y(67), Z(73), X(64), Y(69), Z(75)),
+    R("((D2[n] × sq(h(s))) - ((V[n-1] - (2 × V[n])) + V[n+1]))",
+      X(63), Y(68), Z(74)),
+    R("(I[n+1] - (h(s) × ((0.5 × V[n]) + (0.5 × V[n+1]))))",
+      X(65), Y(70), Z(76)),
+    R("(T[n+1] - (h(s) × ((0.5 × S[n]) + (0.5 × S[n+1]))))",
+      Y(71, kIdxdy, kIdx), Z(77, kIdxdz, kIdx), Z(78, kIdydz, kIdy), Z(79, kIdxdydz, kIdxdy)),
+    // "FFD2"
+    R("((2 × (D[n] × h(s))) + (V[n+2] - ((-3 × V[n]) + (4 × V[n+1]))))",
+      X(80), Y(87), Z(96)),
+    R("((2 × (D[E-1] × h(s))) + (V[E-2] - V[E]))",
+      X(81), Y(88), Z(97)),
+    R("((2 × (D[E] × h(s))) - ((V[E-2] - (4 × V[E-1])) + (3 × V[E])))",
+      X(82), Y(89), Z(98), X(84), Y(91), Z(100)),
+    R("((D2[n] × sq(h(s))) - ((V[n-1] - (2 × V[n])) + V[n+1]))",
+      X(83), Y(90), Z(99)),
+    R("((I[b+1] / (0.08333333333333333 × h(s))) + (V[b+2] - ((5 × V[b]) + (8 × V[b+1]))))",
+      X(85), Y(92), Z(101)),
+    R("((I[b+2] / (0.08333333333333333 × h(s))) - (((8 × V[b+1]) - V[b]) + (5 × V[b+2])))",
+      X(86), Y(93), Z(102)),
+    R("((T[b+1] / (0.08333333333333333 × h(s))) + (S[b+2] - ((5 × S[b]) + (8 × S[b+1]))))",
+      Y(94, kIdxdy, kIdx), Z(103, kIdxdz, kIdx), Z(105, kIdydz, kIdy), Z(107, kIdxdydz, kIdxdy)),
+    R("((T[b+2] / (0.08333333333333333 × h(s))) - (((8 × S[b+1]) - S[b]) + (5 × S[b+2])))",
+      Y(95, kIdxdy, kIdx), Z(104, kIdxdz, kIdx), Z(106, kIdydz, kIdy), Z(108, kIdxdydz, kIdxdy)),
+    // "CFD2"
+    R("((2 × (D[B] × h(s))) + (V[B+2] - ((-3 × V[B]) + (4 × V[B+1]))))",
+      X(109), Y(117), Z(127), X(114), Y(122), Z(132)),
+    R("((2 × (D[n] × h(s))) + (V[n-1] - V[n+1]))",
+      X(110), Y(118), Z(128)),
+    R("((2 × (D[E] × h(s))) - ((V[E-2] - (4 × V[E-1])) + (3 × V[E])))",
+      X(111), Y(119), Z(129)),
+    R("((D[E] × (h(s+1) + h(s))) + (V[E-1] - V[E+1]))",
+      X(112), Y(120), Z(130)),
+    R("((D2[n] × sq(h(s))) - ((V[n-1] - (2 × V[n])) + V[n+1]))",
+      X(113), Y(121), Z(131)),
+    R("((I[b+1] / (0.08333333333333333 × h(s))) + (V[b+2] - ((5 × V[b]) + (8 × V[b+1]))))",
+      X(115), Y(123), Z(133)),
+    R("((I[b+2] / (0.08333333333333333 × h(s))) - (((8 × V[b+1]) - V[b]) + (5 × V[b+2])))",
+      X(116), Y(124), Z(134)),
+    R("((T[b+1] / (0.08333333333333333 × h(s))) + (S[b+2] - ((5 × S[b]) + (8 × S[b+1]))))",
+      Y(125, kIdxdy, kIdx), Z(135, kIdxdz, kIdx), Z(137, kIdydz, kIdy), Z(139, kIdxdydz, kIdxdy)),
+    R("((T[b+2] / (0.08333333333333333 × h(s))) - (((8 × S[b+1]) - S[b]) + (5 × S[b+2])))",
+      Y(126, kIdxdy, kIdx), Z(136, kIdxdz, kIdx), Z(138, kIdydz, kIdy), Z(140, kIdxdydz, kIdxdy)),
+};
+
+// The blocks in catalogue order: the integral start equations (one block per template axis,
+// each under its integral's test), then each method's x, y and z blocks.
+inline constexpr zq::dist::BlockText kBlocks[] = {
+    {nullptr, kAxisX, 1, R"~(
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS:
+        j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn1)~"},
+    {nullptr, kAxisY, 2, R"~(
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: i ∈ [0 : EX] → k ∈ [0 : EZ] → ZQ_Eqn2)~"},
+    {nullptr, kAxisZ, 3, R"~(if "idz" ∈ INTEGRALS: i ∈ [0 : EX] → j ∈ [0 : EY] → ZQ_Eqn3)~"},
+    {nullptr, kAxisX, 4, R"~(if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn4)~"},
+    {nullptr, kAxisY, 4, R"~(if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: i ∈ [1 : EX] → k ∈ [0 : EZ] → ZQ_Eqn5)~"},
+    {nullptr, kAxisX, 5, R"~(if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn6)~"},
+    {nullptr, kAxisZ, 5, R"~(if "idxdz" ∈ INTEGRALS: i ∈ [1 : EX] → j ∈ [0 : EY] → ZQ_Eqn7)~"},
+    {nullptr, kAxisY, 6, R"~(if "idydz" ∈ INTEGRALS: i ∈ [0 : EX] → k ∈ [0 : EZ] → ZQ_Eqn8)~"},
+    {nullptr, kAxisZ, 6, R"~(if "idydz" ∈ INTEGRALS: i ∈ [0 : EX] → j ∈ [1 : EY] → ZQ_Eqn9)~"},
+    {nullptr, kAxisX, 7, R"~(if "idxdydz" ∈ INTEGRALS: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn10)~"},
+    {nullptr, kAxisY, 7, R"~(if "idxdydz" ∈ INTEGRALS: i ∈ [1 : EX] → k ∈ [0 : EZ] → ZQ_Eqn11)~"},
+    {nullptr, kAxisZ, 7, R"~(if "idxdydz" ∈ INTEGRALS: i ∈ [1 : EX] → j ∈ [1 : EY] → ZQ_Eqn12)~"},
+    {"BFD1", kAxisX, 8, R"~(
+      if HOXDU > 0: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn13 ; i ∈ [B+1 : E] → ZQ_Eqn14 ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → ( k ∈ {0} ∪ IZ ∪ {EZ} → j ∈ {0} ∪ IY ∪ {EY} → i ∈ [B+1 : E-1] → ZQ_Eqn15 ; if s ≠ 1: k ∈ [0 : EZ] → j ∈ [0 : EY] → ZQ_Eqn16 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → i ∈ [B : E-1] → ZQ_Eqn17)~"},
+    {"BFD1", kAxisY, 9, R"~(
+      if HOYDU > 0: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn18 ; j ∈ [B+1 : E] → ZQ_Eqn19 ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → j ∈ [B+1 : E-1] → ZQ_Eqn20 ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn21 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → j ∈ [B : E-1] → ZQ_Eqn22 ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → j ∈ [B : E-1] → ZQ_Eqn23)~"},
+    {"BFD1", kAxisZ, 10, R"~(
+      if HOZDU > 0: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn24 ; k ∈ [B+1 : E] → ZQ_Eqn25 ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → k ∈ [B+1 : E-1] → ZQ_Eqn26 ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn27 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → k ∈ [B : E-1] → ZQ_Eqn28 ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → k ∈ [B : E-1] → ZQ_Eqn29 ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → k ∈ [B : E-1] → ZQ_Eqn30 ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → k ∈ [B : E-1] → ZQ_Eqn31)~"},
+    {"BFD2", kAxisX, 11, R"~(
+      if HOXDU > 0: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn32 ; ZQ_Eqn33 ; i ∈ [B+2 : E] → ZQ_Eqn34 ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → ( j ∈ {0} ∪ IY ∪ {EY} → k ∈ {0} ∪ IZ ∪ {EZ} → i ∈ [B+1 : E-1] → ZQ_Eqn35 ; if s ≠ 1: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn36 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn37 ; ZQ_Eqn38 ))~"},
+    {"BFD2", kAxisY, 12, R"~(
+      if HOYDU > 0: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn39 ; ZQ_Eqn40 ; j ∈ [B+2 : E] → ZQ_Eqn41 ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → j ∈ [B+1 : E-1] → ZQ_Eqn42 ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn43 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn44 ; ZQ_Eqn45 ) ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn46 ; ZQ_Eqn47 ))~"},
+    {"BFD2", kAxisZ, 13, R"~(
+      if HOZDU > 0: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn48 ; ZQ_Eqn49 ; k ∈ [B+2 : E] → ZQ_Eqn50 ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → k ∈ [B+1 : E-1] → ZQ_Eqn51 ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn52 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn53 ; ZQ_Eqn54 ) ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn55 ; ZQ_Eqn56 ) ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn57 ; ZQ_Eqn58 ) ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn59 ; ZQ_Eqn60 ))~"},
+    {"FFD1", kAxisX, 14, R"~(
+      if HOXDU > 0: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( i ∈ [B : E-1] → ZQ_Eqn61 ; if s = NS: ZQ_Eqn62 ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → ( k ∈ {0} ∪ IZ ∪ {EZ} → j ∈ {0} ∪ IY ∪ {EY} → i ∈ [B+1 : E-1] → ZQ_Eqn63 ; if s ≠ NS: k ∈ [0 : EZ] → j ∈ [0 : EY] → ZQ_Eqn64 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → i ∈ [B : E-1] → ZQ_Eqn65)~"},
+    {"FFD1", kAxisY, 15, R"~(
+      if HOYDU > 0: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( j ∈ [B : E-1] → ZQ_Eqn66 ; if s = NS: ZQ_Eqn67 ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → j ∈ [B+1 : E-1] → ZQ_Eqn68 ; if s ≠ NS: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn69 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → j ∈ [B : E-1] → ZQ_Eqn70 ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → j ∈ [B : E-1] → ZQ_Eqn71)~"},
+    {"FFD1", kAxisZ, 16, R"~(
+      if HOZDU > 0: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( k ∈ [B : E-1] → ZQ_Eqn72 ; if s = NS: ZQ_Eqn73 ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → k ∈ [B+1 : E-1] → ZQ_Eqn74 ; if s ≠ NS: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn75 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → k ∈ [B : E-1] → ZQ_Eqn76 ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → k ∈ [B : E-1] → ZQ_Eqn77 ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → k ∈ [B : E-1] → ZQ_Eqn78 ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → k ∈ [B : E-1] → ZQ_Eqn79)~"},
+    {"FFD2", kAxisX, 17, R"~(
+      if HOXDU > 0: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( i ∈ [B : E-2] → ZQ_Eqn80 ; ZQ_Eqn81 ; if s = NS: ZQ_Eqn82 ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → ( j ∈ {0} ∪ IY ∪ {EY} → k ∈ {0} ∪ IZ ∪ {EZ} → i ∈ [B+1 : E-1] → ZQ_Eqn83 ; if s ≠ NS: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn84 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn85 ; ZQ_Eqn86 ))~"},
+    {"FFD2", kAxisY, 18, R"~(
+      if HOYDU > 0: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( j ∈ [B : E-2] → ZQ_Eqn87 ; ZQ_Eqn88 ; if s = NS: ZQ_Eqn89 ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → j ∈ [B+1 : E-1] → ZQ_Eqn90 ; if s ≠ NS: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn91 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn92 ; ZQ_Eqn93 ) ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn94 ; ZQ_Eqn95 ))~"},
+    {"FFD2", kAxisZ, 19, R"~(
+      if HOZDU > 0: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( k ∈ [B : E-2] → ZQ_Eqn96 ; ZQ_Eqn97 ; if s = NS: ZQ_Eqn98 ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → k ∈ [B+1 : E-1] → ZQ_Eqn99 ; if s ≠ NS: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn100 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn101 ; ZQ_Eqn102 ) ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn103 ; ZQ_Eqn104 ) ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn105 ; ZQ_Eqn106 ) ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn107 ; ZQ_Eqn108 ))~"},
+    {"CFD2", kAxisX, 20, R"~(
+      if HOXDU > 0: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn109 ; i ∈ [B+1 : E-1] → ZQ_Eqn110 ; if s = NS or HOXDU > 1: ZQ_Eqn111 else ZQ_Eqn112 ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → ( j ∈ {0} ∪ IY ∪ {EY} → k ∈ {0} ∪ IZ ∪ {EZ} → i ∈ [B+1 : E-1] → ZQ_Eqn113 ; if s ≠ 1: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn114 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn115 ; ZQ_Eqn116 ))~"},
+    {"CFD2", kAxisY, 21, R"~(
+      if HOYDU > 0: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn117 ; j ∈ [B+1 : E-1] → ZQ_Eqn118 ; if s = NS or HOYDU > 1: ZQ_Eqn119 else ZQ_Eqn120 ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → j ∈ [B+1 : E-1] → ZQ_Eqn121 ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn122 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn123 ; ZQ_Eqn124 ) ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn125 ; ZQ_Eqn126 ))~"},
+    {"CFD2", kAxisZ, 22, R"~(
+      if HOZDU > 0: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn127 ; k ∈ [B+1 : E-1] → ZQ_Eqn128 ; if s = NS or HOZDU > 1: ZQ_Eqn129 else ZQ_Eqn130 ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → k ∈ [B+1 : E-1] → ZQ_Eqn131 ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn132 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn133 ; ZQ_Eqn134 ) ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn135 ; ZQ_Eqn136 ) ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn137 ; ZQ_Eqn138 ) ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn139 ; ZQ_Eqn140 ))~"},
+};
+
+inline constexpr auto kCatalogue = zq::dist::MakeCatalogue<Arrays, kTemplateCount>(kRows, kBlocks);
+
+}  // namespace zq::d3
