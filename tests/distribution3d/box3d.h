@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,24 +14,6 @@
 #include "support/axes.h"
 
 namespace box3d {
-
-// What an array stands for: the axis its equations run along and the derivative order (1, 2),
-// 0 for VALUE, -1 for an integral.
-struct Role {
-  int axis;
-  int order;
-};
-
-inline Role RoleOf(const std::string& name) {
-  static const std::map<std::string, Role> roles = {
-      {"VALUE", {-1, 0}},  {"DDX", {0, 1}},   {"DDY", {1, 1}},    {"DDZ", {2, 1}},
-      {"D2DX2", {0, 2}},   {"D2DY2", {1, 2}}, {"D2DZ2", {2, 2}},  {"IDX", {0, -1}},
-      {"IDY", {1, -1}},    {"IDZ", {2, -1}},  {"IDXDY", {1, -1}}, {"IDXDZ", {2, -1}},
-      {"IDYDZ", {2, -1}},  {"IDXDYDZ", {2, -1}},
-  };
-  auto it = roles.find(name);
-  return it == roles.end() ? Role{-1, 0} : it->second;
-}
 
 // Parts of the catalogue still being written ("starts" for the integral start equations, else a
 // method's blocks): the oracles skip them, saying so, until they land. Shrinks to empty.
@@ -91,6 +72,7 @@ class Box {
   Box& operator=(const Box&) = delete;
 
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  const disttest::Terms& Terms() const { return terms_; }
   const disttest::Term& Of(const ZQ_VarParam* p) const { return terms_.Of(p); }
   std::string Name(const ZQ_VarParam* p) const { return terms_.Name(p, 3); }
   const disttest::DomainData& Axis(int a) const { return *axes_[a]; }

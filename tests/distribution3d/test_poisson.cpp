@@ -19,114 +19,87 @@
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/linear_system.h"
+#include "support/stencils.h"
 
 namespace {
 
 using box3d::Box;
 using disttest::AxisData;
-
-// One factor of the exact solution along one axis: sin(k s + phase) + c0 + c1 s (linear when k is 0).
-struct Factor {
-  double k = 0.0, phase = 0.0, c0 = 1.0, c1 = 0.0;
-  double At(double s) const { return (k != 0 ? std::sin(k * s + phase) : 0.0) + c0 + c1 * s; }
-  double D(double s) const { return k * std::cos(k * s + phase) + c1; }
-  double D2(double s) const { return -k * k * std::sin(k * s + phase); }
-  double Integral(double a, double b) const {
-    return (k != 0 ? (std::cos(k * a + phase) - std::cos(k * b + phase)) / k : 0.0) + c0 * (b - a) + 0.5 * c1 * (b * b - a * a);
-  }
-};
-
-// The exact solution u = f0(x) f1(y) f2(z); errors of slopes and integrals are taken along `axis`.
-struct Exact {
-  int axis = 0;
-  Factor f[3];
-  double U(const double p[3]) const { return f[0].At(p[0]) * f[1].At(p[1]) * f[2].At(p[2]); }
-  double Laplacian(const double p[3]) const {
-    return f[0].D2(p[0]) * f[1].At(p[1]) * f[2].At(p[2]) + f[0].At(p[0]) * f[1].D2(p[1]) * f[2].At(p[2]) +
-           f[0].At(p[0]) * f[1].At(p[1]) * f[2].D2(p[2]);
-  }
-  // The other two factors at a point.
-  double Others(const double p[3]) const {
-    double v = 1.0;
-    for (int o = 0; o < 3; ++o)
-      if (o != axis) v *= f[o].At(p[o]);
-    return v;
-  }
-};
+using disttest::Curve;
 
 using Key = std::tuple<std::string, int, int, int>;
 
 struct Solution {
   int rows = 0, cols = 0;
-  bool factorised = false, solved = false;
+  bool factored = false, solved = false;
   double errValue = 0, errSlope = 0, errIntegral = 0;
 };
 
-Solution Solve(const Box& box, const Exact& u) {
-  const int a = u.axis;
+// Solves for u and measures the errors of values, and of slopes and interval integrals along
+// `axis`.
+Solution Solve(const Box& box, const disttest::SmoothField& u, int axis) {
   const char* slopeName[3] = {"DDX", "DDY", "DDZ"};
   const char* integralName[3] = {"IDX", "IDY", "IDZ"};
-  auto isLength = [&](const ZQ_VarParam* p, double& v) {
-    const disttest::Term& t = box.Of(p);
-    if (t.length) v = box.Axis(t.axis).Length(t.keys[0]);
-    return t.length;
-  };
-  linsys::System sys;
-  std::map<Key, const ZQ_VarParam*> term;
-  std::map<const ZQ_VarParam*, int> definitions;  // equations whose first term it is
+  const disttest::Terms& terms = box.Terms();
+  auto known = [&](const disttest::Term& t) { return u(t); };
+  disttest::LinearSystem sys;
+  std::map<Key, const ZQ_VarParam*> byKeys;
+  std::map<const ZQ_VarParam*, int> given;  // equations giving each derivative or integral
+  Solution out;
   for (const auto& e : box.Expressions()) {
-    sys.AddRecorded(e, isLength);
-    const auto leaves = davavi_test::Leaves(e);
-    ++definitions[leaves.front()];
-    for (const ZQ_VarParam* p : leaves) {
-      const disttest::Term& t = box.Of(p);
-      if (!t.length) term[{t.name, t.keys[0], t.keys[1], t.keys[2]}] = p;
+    const disttest::Stencil st = disttest::Describe(e, terms, box.Axes());
+    if (!st.fault.empty()) {
+      ADD_FAILURE() << e.name << ": " << st.fault;
+      return out;
+    }
+    sys.AddRecorded(disttest::Linearise(e, terms, known));
+    ++given[st.gives];
+    for (const ZQ_VarParam* p : davavi_test::Leaves(e)) {
+      const disttest::Term& t = terms.Of(p);
+      if (!t.length) byKeys[{t.name, t.keys[0], t.keys[1], t.keys[2]}] = p;
     }
   }
   auto find = [&](const std::string& name, int i, int j, int k) -> const ZQ_VarParam* {
-    auto it = term.find({name, i, j, k});
-    return it == term.end() ? nullptr : it->second;
+    auto it = byKeys.find({name, i, j, k});
+    return it == byKeys.end() ? nullptr : it->second;
   };
-  const int end[3] = {box.Axis(0).End(), box.Axis(1).End(), box.Axis(2).End()};
-  for (int i = 0; i <= end[0]; ++i) {
-    for (int j = 0; j <= end[1]; ++j) {
-      for (int k = 0; k <= end[2]; ++k) {
-        const double p[3] = {box.Axis(0).Position(i), box.Axis(1).Position(j), box.Axis(2).Position(k)};
+  for (int i = 0; i <= box.Axis(0).End(); ++i) {
+    for (int j = 0; j <= box.Axis(1).End(); ++j) {
+      for (int k = 0; k <= box.Axis(2).End(); ++k) {
         const ZQ_VarParam* v = find("VALUE", i, j, k);
         if (!v) {
           ADD_FAILURE() << "VALUE(" << i << "," << j << "," << k << ") in no equation";
-          continue;
+          return out;
         }
-        bool junction = false;
+        // A node whose slope has a second equation (junction, element boundary) takes nothing more.
+        bool carried = false;
         for (const char* d : slopeName) {
           const ZQ_VarParam* s = find(d, i, j, k);
-          junction = junction || (s && definitions[s] > 1);
+          carried = carried || (s && given[s] > 1);
         }
-        if (junction) continue;
+        if (carried) continue;
         const ZQ_VarParam* d2[3] = {find("D2DX2", i, j, k), find("D2DY2", i, j, k), find("D2DZ2", i, j, k)};
+        const int keys[3] = {i, j, k};
         if (d2[0] && d2[1] && d2[2]) {
-          sys.AddRow({{d2[0], 1.0}, {d2[1], 1.0}, {d2[2], 1.0}}, u.Laplacian(p));
+          sys.AddRow({{d2[0], 1.0}, {d2[1], 1.0}, {d2[2], 1.0}}, u.Laplacian(keys));
         } else {
-          sys.AddRow({{v, 1.0}}, u.U(p));
+          sys.Fix(v, u(terms.Of(v)));
         }
       }
     }
   }
-  Solution out;
   out.rows = sys.Rows();
-  out.cols = sys.Columns();
-  const linsys::System::Result r = sys.Solve();
-  out.factorised = r.factorised;
-  out.solved = r.solved;
-  if (!r.solved) return out;
-  for (const auto& [p, col] : sys.Unknowns()) {
-    const disttest::Term& t = box.Of(p);
-    const double pos[3] = {box.Axis(0).Position(t.keys[0]), box.Axis(1).Position(t.keys[1]), box.Axis(2).Position(t.keys[2])};
-    const double x = r.x[col];
-    if (t.name == "VALUE") out.errValue = std::max(out.errValue, std::fabs(x - u.U(pos)));
-    if (t.name == slopeName[a]) out.errSlope = std::max(out.errSlope, std::fabs(x - u.f[a].D(pos[a]) * u.Others(pos)));
-    if (t.name == integralName[a] && t.keys[a] > 0)
-      out.errIntegral = std::max(out.errIntegral, std::fabs(x - u.f[a].Integral(box.Axis(a).Position(t.keys[a] - 1), pos[a]) * u.Others(pos)));
+  out.cols = sys.Cols();
+  const disttest::LinearSystem::Result r = sys.Solve();
+  out.factored = r.factored;
+  out.solved = r.square && r.factored && r.residual <= 1e-8;
+  if (!out.solved) return out;
+  for (const auto& [p, col] : sys.Columns()) {
+    const disttest::Term& t = terms.Of(p);
+    const double err = std::fabs(r.x[col] - u(t));
+    if (t.name == "VALUE") out.errValue = std::max(out.errValue, err);
+    if (t.name == slopeName[axis]) out.errSlope = std::max(out.errSlope, err);
+    if (t.name == integralName[axis] && t.keys[axis] > 0) out.errIntegral = std::max(out.errIntegral, err);
   }
   return out;
 }
@@ -171,9 +144,9 @@ TEST_P(Poisson, ConvergesAtTheMethodsOrder) {
   const MethodCase& mc = kMethods[pc.method];
   if (box3d::AwaitingCatalogue(mc.method)) GTEST_SKIP() << mc.method << ": awaiting its catalogue blocks";
   // A sine along the tested axis, linear factors along the other two.
-  Exact u;
-  u.axis = pc.axis;
-  for (int o = 0, n = 0; o < 3; ++o) u.f[o] = o == pc.axis ? Factor{mc.k, 0.5, 0.0, 0.2} : n++ == 0 ? Factor{0, 0, 1.0, 0.4} : Factor{0, 0, 0.8, -0.3};
+  std::vector<Curve> factors;
+  for (int o = 0, n = 0; o < 3; ++o)
+    factors.push_back(o == pc.axis ? Curve{1.0, mc.k, 0.5, 0.2, 0.0} : n++ == 0 ? Curve{0.0, 1.0, 0.0, 0.4, 1.0} : Curve{0.0, 1.0, 0.0, -0.3, 0.8});
   // The other axes: one section of two intervals, and two sections of two intervals each.
   const AxisData one = disttest::Axis(pc.others[0], {1.0}, 2, pc.ebc, 2);
   const AxisData two = disttest::Axis(pc.others[1], {0.45, 0.55}, 2, pc.ebc, 2);
@@ -196,10 +169,10 @@ TEST_P(Poisson, ConvergesAtTheMethodsOrder) {
     for (int o = 0, n = 0; o < 3; ++o) axes[o] = o == pc.axis ? tested : n++ == 0 ? one : two;
     Box box(axes[0], axes[1], axes[2], integral[pc.axis]);
     ASSERT_FALSE(box.Expressions().empty());
-    const Solution s = Solve(box, u);
+    const Solution s = Solve(box, disttest::SmoothField(box.Axes(), {factors}), pc.axis);
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_EQ(s.rows, s.cols) << "square";
-    ASSERT_TRUE(s.factorised) << "non-singular";
+    ASSERT_TRUE(s.factored) << "non-singular";
     ASSERT_TRUE(s.solved);
     levels.push_back(s);
   }
@@ -259,10 +232,7 @@ TEST_P(PoissonAllAxes, ConvergesAtSecondOrder) {
   const AllAxesCase& ac = GetParam();
   for (const char* m : ac.methods)
     if (box3d::AwaitingCatalogue(m)) GTEST_SKIP() << m << ": awaiting its catalogue blocks";
-  Exact u;
-  u.f[0] = {1.2, 0.5, 0.0, 0.2};
-  u.f[1] = {1.0, 0.3, 0.5, 0.0};
-  u.f[2] = {0.9, -0.2, 0.6, 0.1};
+  const std::vector<Curve> factors = {{1.0, 1.2, 0.5, 0.2, 0.0}, {1.0, 1.0, 0.3, 0.0, 0.5}, {1.0, 0.9, -0.2, 0.1, 0.6}};
   std::vector<Solution> levels;
   for (int level = 0; level < 3; ++level) {
     const int n = 2 << level;
@@ -270,10 +240,10 @@ TEST_P(PoissonAllAxes, ConvergesAtSecondOrder) {
     const AxisData y = disttest::Axis(ac.methods[1], {0.45, 0.55}, 2 * n, ac.ebc, 2);
     const AxisData z = disttest::Axis(ac.methods[2], {1.0}, 2 * n, ac.ebc, 2);
     Box box(x, y, z, "idx\"");
-    const Solution s = Solve(box, u);
+    const Solution s = Solve(box, disttest::SmoothField(box.Axes(), {factors}), 0);
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_EQ(s.rows, s.cols) << "square";
-    ASSERT_TRUE(s.factorised) << "non-singular";
+    ASSERT_TRUE(s.factored) << "non-singular";
     ASSERT_TRUE(s.solved);
     levels.push_back(s);
   }
@@ -322,9 +292,10 @@ TEST_P(JunctionNodes, OneEquationOnEveryNodeOfAJunctionPlane) {
   std::map<std::tuple<int, int, int>, int> extra;  // node: derivative equations beyond one per axis
   std::map<const ZQ_VarParam*, int> definitions;
   for (const auto& e : box.Expressions()) {
-    const ZQ_VarParam* first = davavi_test::Leaves(e).front();
-    const disttest::Term& t = box.Of(first);
-    if (box3d::RoleOf(t.name).order == 1 && ++definitions[first] > 1) ++extra[{t.keys[0], t.keys[1], t.keys[2]}];
+    const disttest::Stencil st = disttest::Describe(e, box.Terms(), box.Axes());
+    ASSERT_TRUE(st.fault.empty()) << e.name << ": " << st.fault;
+    const disttest::Term& t = box.Of(st.gives);
+    if (st.order == 1 && ++definitions[st.gives] > 1) ++extra[{t.keys[0], t.keys[1], t.keys[2]}];
   }
   for (int i = 0; i <= end; ++i)
     for (int j = 0; j <= end; ++j)

@@ -1,88 +1,155 @@
-// A linear system assembled from recorded residuals, read back through the stand-in host's
-// evaluator, with rows a test adds itself (the differential equation, boundary values), solved
-// with Eigen's sparse LU. Needs Eigen on the include path of the test that uses it.
+// Solving what a distribution recorded: every recorded residual read back as a linear row
+// (through the stand-in host's evaluator, with each unknown set to 0 or 1 and the section lengths
+// at their values), rows the test adds beside them, and Eigen's sparse LU on the whole system.
+//
+// Also smooth fields over up to three domains (sums of products of one curve per axis), whose
+// values, derivatives and interval integrals are known in closed form, as the exact solutions of
+// solved problems.
 #pragma once
 
 #include <Eigen/Sparse>
+#include <Eigen/SparseQR>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "host/davavi.h"
+#include "support/axes.h"
 
-namespace linsys {
+namespace disttest {
 
-class System {
- public:
-  // `parameter` gives the value of a term that is a known parameter (a section length) and
-  // returns false for an unknown. Each recorded residual is linear in its unknowns: its value at
-  // zero and at each unit vector give its row.
-  using Parameters = std::function<bool(const ZQ_VarParam*, double&)>;
+// A recorded residual as constant + sum of coef * unknown.
+struct LinearRow {
+  std::vector<std::pair<const ZQ_VarParam*, double>> coefs;
+  double constant = 0.0;
+};
 
-  void AddRecorded(const davavi::ExpressionInstance& e, const Parameters& parameter) {
-    const ZQ_VarParam* unit = nullptr;
-    auto value = [&](const ZQ_VarParam* p) {
-      double v = 0.0;
-      if (parameter(p, v)) return v;
-      return p == unit ? 1.0 : 0.0;
-    };
-    const double constant = davavi_test::Evaluate(e, value);
-    std::map<int, bool> seen;
-    for (const ZQ_VarParam* p : davavi_test::Leaves(e)) {
-      double v;
-      if (parameter(p, v)) continue;
-      const int c = Column(p);
-      if (seen[c]) continue;
-      seen[c] = true;
-      unit = p;
-      entries_.emplace_back(rows_, c, davavi_test::Evaluate(e, value) - constant);
-    }
-    rhs_.push_back(-constant);
-    ++rows_;
+// The residual is linear in the unknowns (every term but the section lengths, which `known`
+// answers); a residual that is not shows up as a failing solve or a wrong solution.
+inline LinearRow Linearise(const davavi::ExpressionInstance& e, const Terms& terms,
+                           const std::function<double(const Term&)>& known) {
+  LinearRow row;
+  const ZQ_VarParam* unit = nullptr;
+  auto value = [&](const ZQ_VarParam* p) {
+    const Term& t = terms.Of(p);
+    if (t.length) return known(t);
+    return p == unit ? 1.0 : 0.0;
+  };
+  row.constant = davavi_test::Evaluate(e, value);
+  for (const ZQ_VarParam* p : davavi_test::Leaves(e)) {
+    if (terms.Of(p).length) continue;
+    unit = p;
+    row.coefs.emplace_back(p, davavi_test::Evaluate(e, value) - row.constant);
   }
-  // sum of coefficient * term = rhs.
-  void AddRow(const std::vector<std::pair<const ZQ_VarParam*, double>>& terms, double rhs) {
-    for (const auto& [p, c] : terms) entries_.emplace_back(rows_, Column(p), c);
+  return row;
+}
+
+class LinearSystem {
+ public:
+  // The column of an unknown, made on first sight.
+  int Column(const ZQ_VarParam* p) {
+    auto [it, added] = columns_.emplace(p, static_cast<int>(columns_.size()));
+    return it->second;
+  }
+  const std::map<const ZQ_VarParam*, int>& Columns() const { return columns_; }
+
+  // sum of coef * unknown = rhs.
+  void AddRow(const std::vector<std::pair<const ZQ_VarParam*, double>>& coefs, double rhs) {
+    for (const auto& [p, c] : coefs) entries_.emplace_back(rows_, Column(p), c);
     rhs_.push_back(rhs);
     ++rows_;
   }
+  void AddRecorded(const LinearRow& row) { AddRow(row.coefs, -row.constant); }
+  // unknown = value.
+  void Fix(const ZQ_VarParam* p, double value) { AddRow({{p, 1.0}}, value); }
 
-  int Column(const ZQ_VarParam* p) { return column_.emplace(p, static_cast<int>(column_.size())).first->second; }
-  bool Has(const ZQ_VarParam* p) const { return column_.count(p) != 0; }
   int Rows() const { return rows_; }
-  int Columns() const { return static_cast<int>(column_.size()); }
-  const std::map<const ZQ_VarParam*, int>& Unknowns() const { return column_; }
+  int Cols() const { return static_cast<int>(columns_.size()); }
 
   struct Result {
-    bool factorised = false;  // the LU found no zero pivot
-    bool solved = false;      // and its solution meets every row
+    bool square = false;
+    bool factored = false;  // the factorisation found the matrix of full column rank
+    double residual = HUGE_VAL;  // |A x - b| / (1 + |b|)
     Eigen::VectorXd x;
   };
-  // Only for a square system.
+  // Sparse LU on a square system; least squares (sparse QR) on one with more rows than columns,
+  // so that a test can still measure a solution where a known surplus of rows stands.
   Result Solve() const {
     Result out;
-    const int n = Columns();
-    if (rows_ != n) return out;
-    Eigen::SparseMatrix<double> a(n, n);
+    const int n = Cols();
+    out.square = rows_ == n;
+    if (rows_ < n || n == 0) return out;
+    Eigen::SparseMatrix<double> a(rows_, n);
     a.setFromTriplets(entries_.begin(), entries_.end());
     a.makeCompressed();
-    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs_.data(), n);
-    Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-    lu.compute(a);
-    if (lu.info() != Eigen::Success) return out;
-    out.factorised = true;
-    out.x = lu.solve(b);
-    out.solved = lu.info() == Eigen::Success && out.x.allFinite() && (a * out.x - b).norm() <= 1e-8 * (1.0 + b.norm());
+    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs_.data(), rows_);
+    if (out.square) {
+      Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+      lu.compute(a);
+      if (lu.info() != Eigen::Success) return out;
+      out.x = lu.solve(b);
+      out.factored = lu.info() == Eigen::Success;
+    } else {
+      Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> qr;
+      qr.compute(a);
+      if (qr.info() != Eigen::Success || qr.rank() < n) return out;
+      out.x = qr.solve(b);
+      out.factored = qr.info() == Eigen::Success;
+    }
+    if (out.factored) out.residual = (a * out.x - b).norm() / (1.0 + b.norm());
     return out;
   }
+  double Value(const Result& r, const ZQ_VarParam* p) const { return r.x[columns_.at(p)]; }
 
  private:
-  std::map<const ZQ_VarParam*, int> column_;
+  std::map<const ZQ_VarParam*, int> columns_;
   std::vector<Eigen::Triplet<double>> entries_;
   std::vector<double> rhs_;
   int rows_ = 0;
 };
 
-}  // namespace linsys
+// amp * sin(freq * x + phase) + slope * x + offset, with its derivatives and integrals.
+struct Curve {
+  double amp = 1.0, freq = 1.0, phase = 0.0, slope = 0.0, offset = 0.0;
+  double At(double x) const { return amp * std::sin(freq * x + phase) + slope * x + offset; }
+  double D(double x) const { return amp * freq * std::cos(freq * x + phase) + slope; }
+  double D2(double x) const { return -amp * freq * freq * std::sin(freq * x + phase); }
+  double Integral(double a, double b) const {
+    return amp / freq * (std::cos(freq * a + phase) - std::cos(freq * b + phase)) +
+           0.5 * slope * (b * b - a * a) + offset * (b - a);
+  }
+};
+
+// A sum of products of one curve per axis: the value of every term over the given domains.
+class SmoothField {
+ public:
+  SmoothField(std::vector<const DomainData*> axes, std::vector<std::vector<Curve>> products)
+      : axes_(std::move(axes)), products_(std::move(products)) {}
+
+  double operator()(const Term& t) const {
+    if (t.length) return axes_[static_cast<std::size_t>(t.axis)]->Length(t.keys[0]);
+    double sum = 0.0;
+    for (const std::vector<Curve>& factors : products_) sum += ProductAt(t, axes_, factors);
+    return sum;
+  }
+  // The sum of the second derivatives along every axis at a node.
+  double Laplacian(const int* keys) const {
+    double sum = 0.0;
+    for (std::size_t a = 0; a < axes_.size(); ++a) {
+      Term t;
+      for (std::size_t d = 0; d < axes_.size(); ++d) t.keys[d] = keys[d];
+      t.meaning.along[a] = 2;
+      sum += (*this)(t);
+    }
+    return sum;
+  }
+
+ private:
+  std::vector<const DomainData*> axes_;
+  std::vector<std::vector<Curve>> products_;
+};
+
+}  // namespace disttest
