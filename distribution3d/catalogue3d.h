@@ -40,7 +40,7 @@ struct Arrays {
   }
 };
 
-inline constexpr int kTemplateCount = 140;
+inline constexpr int kTemplateCount = 265;
 
 using zq::dist::kAxisX;
 using zq::dist::kAxisY;
@@ -131,6 +131,60 @@ inline constexpr zq::dist::Row kRows[] = {
       Y(125, kIdxdy, kIdx), Z(135, kIdxdz, kIdx), Z(137, kIdydz, kIdy), Z(139, kIdxdydz, kIdxdy)),
     R("((T[b+2] / (0.08333333333333333 × h(s))) - (((8 × S[b+1]) - S[b]) + (5 × S[b+2])))",
       Y(126, kIdxdy, kIdx), Z(136, kIdxdz, kIdx), Z(138, kIdydz, kIdy), Z(140, kIdxdydz, kIdxdy)),
+    // "CFD4", and "UBFD4" where its residual is the same
+    R("((24 × (D[B] × h(s))) + ((6 × V[B+4]) - ((((-50 × V[B]) + (96 × V[B+1])) - (72 × V[B+2])) + (32 × V[B+3]))))",
+      X(141), Y(159), Z(181), X(154), Y(172), Z(194), X(211), Y(224), Z(241), X(219), Y(232), Z(249)),
+    R("((24 × (D[B+1] × h(s))) - (((((-6 × V[B]) - (20 × V[B+1])) + (36 × V[B+2])) - (12 × V[B+3])) + (2 × V[B+4])))",
+      X(142), Y(160), Z(182), X(212), Y(225), Z(242)),
+    R("((2 × (D[B+1] × h(s))) + (V[B] - V[B+2]))",
+      X(143), Y(161), Z(183)),
+    R("((24 × (D[B+1] × h(s))) + ((2 × V[B+3]) - (((2 × V[B-1]) - (16 × V[B])) + (16 × V[B+2]))))",
+      X(144), Y(162), Z(184)),
+    R("((24 × (D[n] × h(s))) + ((2 × V[n+2]) - (((2 × V[n-2]) - (16 × V[n-1])) + (16 × V[n+1]))))",
+      X(145), Y(163), Z(185), X(150), Y(168), Z(190)),
+    R("((24 × (D[E-1] × h(s))) - (((((-2 × V[E-4]) + (12 × V[E-3])) - (36 × V[E-2])) + (20 × V[E-1])) + (6 × V[E])))",
+      X(146), Y(164), Z(186)),
+    R("((24 × (D[E] × h(s))) - (((((6 × V[E-4]) - (32 × V[E-3])) + (72 × V[E-2])) - (96 × V[E-1])) + (50 × V[E])))",
+      X(147), Y(165), Z(187), X(215), Y(228), Z(245)),
+    R("((D[E] × (h(s+1) + h(s))) + (V[E-1] - V[E+1]))",
+      X(148), Y(166), Z(188)),
+    R("((2 × (D[E-1] × h(s))) + (V[E-2] - V[E]))",
+      X(149), Y(167), Z(189)),
+    R("((12 × (D2[B+1] × sq(h(s)))) + (V[B+4] - ((((11 × V[B]) - (20 × V[B+1])) + (6 × V[B+2])) + (4 × V[B+3]))))",
+      X(151), Y(169), Z(191), X(216), Y(229), Z(246)),
+    R("((12 × (D2[n] × sq(h(s)))) + (V[n+2] - ((((16 × V[n-1]) - V[n-2]) - (30 × V[n])) + (16 × V[n+1]))))",
+      X(152), Y(170), Z(192)),
+    R("((12 × (D2[E-1] × sq(h(s)))) - (((((4 × V[E-3]) - V[E-4]) + (6 × V[E-2])) - (20 × V[E-1])) + (11 × V[E])))",
+      X(153), Y(171), Z(193)),
+    R("(I[b+1] - (0.001388888888888889 × (h(s) × (((((251 × V[b]) + (646 × V[b+1])) - (264 × V[b+2])) + (106 × V[b+3])) - (19 × V[b+4])))))",
+      X(155), Y(173), Z(195), X(220), Y(233), Z(250)),
+    R("(I[b+2] - (0.001388888888888889 × (h(s) × (((((-19 × V[b]) + (346 × V[b+1])) + (456 × V[b+2])) - (74 × V[b+3])) + (11 × V[b+4])))))",
+      X(156), Y(174), Z(196), X(221), Y(234), Z(251)),
+    R("(I[b+3] - (0.001388888888888889 × (h(s) × (((((11 × V[b]) - (74 × V[b+1])) + (456 × V[b+2])) + (346 × V[b+3])) - (19 × V[b+4])))))",
+      X(157), Y(175), Z(197), X(222), Y(235), Z(252)),
+    R("(I[b+4] - (0.001388888888888889 × (h(s) × (((((-19 × V[b]) + (106 × V[b+1])) - (264 × V[b+2])) + (646 × V[b+3])) + (251 × V[b+4])))))",
+      X(158), Y(176), Z(198), X(223), Y(236), Z(253)),
+    R("(T[b+1] - (0.001388888888888889 × (h(s) × (((((251 × S[b]) + (646 × S[b+1])) - (264 × S[b+2])) + (106 × S[b+3])) - (19 × S[b+4])))))",
+      Y(177, kIdxdy, kIdx), Z(199, kIdxdz, kIdx), Z(203, kIdydz, kIdy), Z(207, kIdxdydz, kIdxdy),
+      Y(237, kIdxdy, kIdx), Z(254, kIdxdz, kIdx), Z(258, kIdydz, kIdy), Z(262, kIdxdydz, kIdxdy)),
+    R("(T[b+2] - (0.001388888888888889 × (h(s) × (((((-19 × S[b]) + (346 × S[b+1])) + (456 × S[b+2])) - (74 × S[b+3])) + (11 × S[b+4])))))",
+      Y(178, kIdxdy, kIdx), Z(200, kIdxdz, kIdx), Z(204, kIdydz, kIdy), Z(208, kIdxdydz, kIdxdy),
+      Y(238, kIdxdy, kIdx), Z(255, kIdxdz, kIdx), Z(259, kIdydz, kIdy), Z(263, kIdxdydz, kIdxdy)),
+    R("(T[b+3] - (0.001388888888888889 × (h(s) × (((((11 × S[b]) - (74 × S[b+1])) + (456 × S[b+2])) + (346 × S[b+3])) - (19 × S[b+4])))))",
+      Y(179, kIdxdy, kIdx), Z(201, kIdxdz, kIdx), Z(205, kIdydz, kIdy), Z(209, kIdxdydz, kIdxdy),
+      Y(239, kIdxdy, kIdx), Z(256, kIdxdz, kIdx), Z(260, kIdydz, kIdy), Z(264, kIdxdydz, kIdxdy)),
+    R("(T[b+4] - (0.001388888888888889 × (h(s) × (((((-19 × S[b]) + (106 × S[b+1])) - (264 × S[b+2])) + (646 × S[b+3])) + (251 × S[b+4])))))",
+      Y(180, kIdxdy, kIdx), Z(202, kIdxdz, kIdx), Z(206, kIdydz, kIdy), Z(210, kIdxdydz, kIdxdy),
+      Y(240, kIdxdy, kIdx), Z(257, kIdxdz, kIdx), Z(261, kIdydz, kIdy), Z(265, kIdxdydz, kIdxdy)),
+    // "UBFD4"
+    R("((24 × (D[B+2] × h(s))) + ((2 × V[B+4]) - (((2 × V[B]) - (16 × V[B+1])) + (16 × V[B+3]))))",
+      X(213), Y(226), Z(243)),
+    R("((24 × (D[n] × h(s))) - (((((-2 × V[n-3]) + (12 × V[n-2])) - (36 × V[n-1])) + (20 × V[n])) + (6 × V[n+1])))",
+      X(214), Y(227), Z(244)),
+    R("((12 × (D2[B+2] × sq(h(s)))) + (V[B+4] - ((((16 × V[B+1]) - V[B]) - (30 × V[B+2])) + (16 × V[B+3]))))",
+      X(217), Y(230), Z(247)),
+    R("((12 × (D2[n] × sq(h(s)))) - (((((4 × V[n-2]) - V[n-3]) + (6 × V[n-1])) - (20 × V[n])) + (11 × V[n+1])))",
+      X(218), Y(231), Z(248)),
 };
 
 // The blocks in catalogue order: the integral start equations (one block per template axis,
@@ -231,6 +285,47 @@ inline constexpr zq::dist::BlockText kBlocks[] = {
       if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn135 ; ZQ_Eqn136 ) ;
       if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn137 ; ZQ_Eqn138 ) ;
       if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn139 ; ZQ_Eqn140 ))~"},
+    {"CFD4", kAxisX, 23, R"~(
+      if HOXDU > 0: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → (
+        if s = 1 or HOXDU > 1: ( if s = 1: ZQ_Eqn141 ; ZQ_Eqn142 ) else if h(s-1) ≠ h: ZQ_Eqn143 else ZQ_Eqn144 ;
+        i ∈ [B+2 : E-2] → ZQ_Eqn145 ;
+        if s = NS or HOXDU > 1: ( ZQ_Eqn146 ; ZQ_Eqn147 ) else if h(s+1) ≠ h: ( ZQ_Eqn148 ; ZQ_Eqn149 ) else i ∈ [E-1 : E] → ZQ_Eqn150 ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → ( j ∈ {0} ∪ IY ∪ {EY} → k ∈ {0} ∪ IZ ∪ {EZ} → ( ZQ_Eqn151 ; i ∈ [B+2 : E-2] → ZQ_Eqn152 ; ZQ_Eqn153 ) ; if s ≠ 1: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn154 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn155 ; ZQ_Eqn156 ; ZQ_Eqn157 ; ZQ_Eqn158 ))~"},
+    {"CFD4", kAxisY, 24, R"~(
+      if HOYDU > 0: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → (
+        if s = 1 or HOYDU > 1: ( if s = 1: ZQ_Eqn159 ; ZQ_Eqn160 ) else if h(s-1) ≠ h: ZQ_Eqn161 else ZQ_Eqn162 ;
+        j ∈ [B+2 : E-2] → ZQ_Eqn163 ;
+        if s = NS or HOYDU > 1: ( ZQ_Eqn164 ; ZQ_Eqn165 ) else if h(s+1) ≠ h: ( ZQ_Eqn166 ; ZQ_Eqn167 ) else j ∈ [E-1 : E] → ZQ_Eqn168 ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → ( ZQ_Eqn169 ; j ∈ [B+2 : E-2] → ZQ_Eqn170 ; ZQ_Eqn171 ) ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn172 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn173 ; ZQ_Eqn174 ; ZQ_Eqn175 ; ZQ_Eqn176 ) ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn177 ; ZQ_Eqn178 ; ZQ_Eqn179 ; ZQ_Eqn180 ))~"},
+    {"CFD4", kAxisZ, 25, R"~(
+      if HOZDU > 0: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → (
+        if s = 1 or HOZDU > 1: ( if s = 1: ZQ_Eqn181 ; ZQ_Eqn182 ) else if h(s-1) ≠ h: ZQ_Eqn183 else ZQ_Eqn184 ;
+        k ∈ [B+2 : E-2] → ZQ_Eqn185 ;
+        if s = NS or HOZDU > 1: ( ZQ_Eqn186 ; ZQ_Eqn187 ) else if h(s+1) ≠ h: ( ZQ_Eqn188 ; ZQ_Eqn189 ) else k ∈ [E-1 : E] → ZQ_Eqn190 ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ( ZQ_Eqn191 ; k ∈ [B+2 : E-2] → ZQ_Eqn192 ; ZQ_Eqn193 ) ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn194 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn195 ; ZQ_Eqn196 ; ZQ_Eqn197 ; ZQ_Eqn198 ) ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn199 ; ZQ_Eqn200 ; ZQ_Eqn201 ; ZQ_Eqn202 ) ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn203 ; ZQ_Eqn204 ; ZQ_Eqn205 ; ZQ_Eqn206 ) ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn207 ; ZQ_Eqn208 ; ZQ_Eqn209 ; ZQ_Eqn210 ))~"},
+    {"UBFD4", kAxisX, 26, R"~(
+      if HOXDU > 0: j ∈ [0 : EY] → k ∈ [0 : EZ] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn211 ; ZQ_Eqn212 ; ZQ_Eqn213 ; i ∈ [B+3 : E-1] → ZQ_Eqn214 ; ZQ_Eqn215 ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → ( j ∈ {0} ∪ IY ∪ {EY} → k ∈ {0} ∪ IZ ∪ {EZ} → ( ZQ_Eqn216 ; ZQ_Eqn217 ; i ∈ [B+3 : E-1] → ZQ_Eqn218 ) ; if s ≠ 1: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn219 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn220 ; ZQ_Eqn221 ; ZQ_Eqn222 ; ZQ_Eqn223 ))~"},
+    {"UBFD4", kAxisY, 27, R"~(
+      if HOYDU > 0: i ∈ [0 : EX] → k ∈ [0 : EZ] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn224 ; ZQ_Eqn225 ; ZQ_Eqn226 ; j ∈ [B+3 : E-1] → ZQ_Eqn227 ; ZQ_Eqn228 ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → ( ZQ_Eqn229 ; ZQ_Eqn230 ; j ∈ [B+3 : E-1] → ZQ_Eqn231 ) ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn232 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn233 ; ZQ_Eqn234 ; ZQ_Eqn235 ; ZQ_Eqn236 ) ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn237 ; ZQ_Eqn238 ; ZQ_Eqn239 ; ZQ_Eqn240 ))~"},
+    {"UBFD4", kAxisZ, 28, R"~(
+      if HOZDU > 0: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → ( if s = 1: ZQ_Eqn241 ; ZQ_Eqn242 ; ZQ_Eqn243 ; k ∈ [B+3 : E-1] → ZQ_Eqn244 ; ZQ_Eqn245 ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ( ZQ_Eqn246 ; ZQ_Eqn247 ; k ∈ [B+3 : E-1] → ZQ_Eqn248 ) ; if s ≠ 1: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn249 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn250 ; ZQ_Eqn251 ; ZQ_Eqn252 ; ZQ_Eqn253 ) ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn254 ; ZQ_Eqn255 ; ZQ_Eqn256 ; ZQ_Eqn257 ) ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn258 ; ZQ_Eqn259 ; ZQ_Eqn260 ; ZQ_Eqn261 ) ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn262 ; ZQ_Eqn263 ; ZQ_Eqn264 ; ZQ_Eqn265 ))~"},
 };
 
 inline constexpr auto kCatalogue = zq::dist::MakeCatalogue<Arrays, kTemplateCount>(kRows, kBlocks);

@@ -285,6 +285,101 @@ TEST_F(Catalogue3d, Bfd1CountsFollowTheGrid) {
   ExpectPassesAgree(road);
 }
 
+// Equations per array from the domains' data, for a method on all three axes: first derivatives
+// once per node and line, plus the second slope equations (at section junctions, or element
+// boundaries for collocation) over the composed sets of the axes before and all nodes of those
+// after; second derivatives over the composed sets of both other axes; every integral once per
+// node it integrates past, its integrated axes starting at 1.
+struct CountCase {
+  const char* name;
+  AxisData axis;
+  long second;  // second slope equations along one line
+  long curved;  // second-derivative equations along one line
+};
+class Counts : public HostTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(Counts, PerArrayFollowTheGrid) {
+  const CountCase& c = GetParam();
+  Road road(c.axis, c.axis, c.axis, "idx idy idz idxdy idxdz idydz idxdydz");
+  road.Passes();
+  ExpectPassesAgree(road);
+  std::map<std::string, long> n;
+  for (const auto& e : road.Expressions())
+    if (Road::Template(e) > 12) ++n[road.Defines(e).substr(0, road.Defines(e).find('('))];
+  const long end = road.Axis(0).End();
+  const long sections = static_cast<long>(c.axis.sections.size());
+  const long all = end + 1, composed = end + 1 - (sections - 1);
+  const bool second = c.axis.order > 1;
+  std::map<std::string, long> expect;
+  const char* names[3] = {"X", "Y", "Z"};
+  for (int a = 0; a < 3; ++a) {
+    const long before = a, after = 2 - a;  // other axes before and after this one
+    long slopes = end + 1;
+    for (int o = 0; o < 2; ++o) slopes *= all;
+    if (second) {
+      long extra = c.second;
+      for (long o = 0; o < before; ++o) extra *= composed;
+      for (long o = 0; o < after; ++o) extra *= all;
+      slopes += extra;
+      expect[std::string("D2D") + names[a] + "2"] = c.curved * composed * composed;
+    }
+    expect[std::string("DD") + names[a]] = slopes;
+  }
+  for (const char* integral : {"IDX", "IDY", "IDZ", "IDXDY", "IDXDZ", "IDYDZ", "IDXDYDZ"}) {
+    const std::string name(integral);
+    long count = 1;
+    for (const char* axis : names) count *= name.find(axis) != std::string::npos ? end : end + 1;
+    expect[name] = count;
+  }
+  EXPECT_EQ(n, expect);
+}
+
+// Two sections of eight intervals on every axis.
+AxisData Sections(const char* method, int order, const char* ebc = "Backward") {
+  return disttest::Axis(method, {0.5, 0.5}, 8, ebc, order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, Counts,
+                         ::testing::Values(CountCase{"CFD4_HOD1", Sections("CFD4", 1), 0, 0},
+                                           CountCase{"CFD4_HOD2", Sections("CFD4", 2), 1, 14},
+                                           CountCase{"UBFD4_HOD1", Sections("UBFD4", 1), 0, 0},
+                                           CountCase{"UBFD4_HOD2", Sections("UBFD4", 2), 1, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A CFD4 line of one section of eight intervals, and where two sections meet with first
+// derivatives only: the stencil reaches across when the lengths agree, and falls back to second
+// order when they differ or one is not a number.
+struct JunctionCase {
+  const char* name;
+  std::vector<double> lengths;
+  const char* runs;
+};
+class Cfd4Junction : public HostTest, public ::testing::WithParamInterface<JunctionCase> {};
+
+TEST_P(Cfd4Junction, ChoosesTheStencilsAtTheSectionEnds) {
+  AxisData x = disttest::Axis("CFD4", GetParam().lengths, 4, "Backward", 1);
+  if (GetParam().lengths.size() == 1) x.sections[0].intervals = 8;
+  Road road(x, Line("none", 1), Line("none", 1), "None");
+  road.Passes();
+  // The first line (j = k = 0) only.
+  std::ostringstream out;
+  for (const auto& e : road.Expressions()) {
+    const std::string d = road.Defines(e);
+    if (d.find(",0,0)") != std::string::npos) out << Road::Template(e) << ":" << d.substr(4, d.find(',') - 4) << " ";
+  }
+  EXPECT_EQ(out.str(), GetParam().runs);
+  ExpectPassesAgree(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, Cfd4Junction,
+    ::testing::Values(
+        JunctionCase{"OneSection", {1.0}, "141:0 142:1 145:2 145:3 145:4 145:5 145:6 146:7 147:8 "},
+        JunctionCase{"Equal", {0.5, 0.5}, "141:0 142:1 145:2 150:3 150:4 144:5 145:6 146:7 147:8 "},
+        JunctionCase{"Unequal", {0.5, 0.25}, "141:0 142:1 145:2 148:4 149:3 143:5 145:6 146:7 147:8 "},
+        JunctionCase{"NotANumber", {0.5, std::nan("")}, "141:0 142:1 145:2 148:4 149:3 143:5 145:6 146:7 147:8 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Highest polynomial degree along its axis for which a template holds exactly on one uniform
 // section; one degree higher it must fail somewhere.
 int Degree(int t) {
@@ -298,12 +393,25 @@ int Degree(int t) {
   if (t >= 32 && t <= 60) return 2;   // three-point differences, parabola quadrature
   if (t >= 61 && t <= 79) return 1;
   if (t >= 80 && t <= 140) return 2;
+  switch (t) {
+    // second-order differences where sections of other lengths meet
+    case 143: case 149: case 161: case 167: case 183: case 189:
+      return 2;
+    case 148: case 166: case 188:
+      return 1;  // over two unequal spacings
+    // five-point central second differences, symmetric
+    case 152: case 170: case 192: case 217: case 230: case 247:
+      return 5;
+  }
+  if (t >= 141 && t <= 265) return 4;  // five-point differences, quartic quadrature
   return -1;
 }
 
 struct MethodCase {
   const char* method;
   int order;
+  std::vector<double> lengths = {0.5, 0.5};
+  int intervals = 4;
 };
 class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCase> {};
 
@@ -311,7 +419,7 @@ class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCa
 // own axis with a polynomial of degree m there and degree 1 across, so the other keys matter.
 TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
   const MethodCase& c = GetParam();
-  const AxisData a = disttest::Axis(c.method, {0.5, 0.5}, 4, "Backward", c.order);
+  const AxisData a = disttest::Axis(c.method, c.lengths, c.intervals, "Backward", c.order);
   Road road(a, a, a, "idx idy idz idxdy idxdz idydz idxdydz");
   road.Passes();
   ExpectPassesAgree(road);
@@ -322,9 +430,19 @@ TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
     const int axis = zq::d3::kCatalogue.tmpl[t].axis;
     const int d = Degree(t);
     ASSERT_GE(d, 0) << t;
+    // Along the template's axis the monomial is centred on the node it defines and scaled by the
+    // section's spacing, so that a residual one degree above stays well clear of rounding.
+    const auto leaves = davavi_test::Leaves(e);
+    double h = 1.0;
+    for (const ZQ_VarParam* p : leaves)
+      if (road.Of(p).length) {
+        h = road.Axis(axis).Length(road.Of(p).keys[0]);
+        break;
+      }
+    const double c = road.Axis(axis).Position(road.Of(leaves.front()).keys[axis]);
     for (int m : {d, d + 1}) {
       std::vector<Monomial> f = {{-0.3, 1.0, 1}, {0.2, 1.0, 1}, {-0.1, 1.0, 1}};
-      f[static_cast<std::size_t>(axis)] = {-0.3, 1.0, m};
+      f[static_cast<std::size_t>(axis)] = {c, h, m};
       const disttest::Field field({&road.Axis(0), &road.Axis(1), &road.Axis(2)}, f);
       const double r = std::fabs(road.Residual(e, field));
       if (m == d) worstExact[t] = std::max(worstExact[t], r);
@@ -341,9 +459,12 @@ TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
 INSTANTIATE_TEST_SUITE_P(Methods, Exactness,
                          ::testing::Values(MethodCase{"BFD1", 1}, MethodCase{"BFD1", 2}, MethodCase{"BFD2", 2},
                                            MethodCase{"FFD1", 2}, MethodCase{"FFD2", 2}, MethodCase{"CFD2", 1},
-                                           MethodCase{"CFD2", 2}),
+                                           MethodCase{"CFD2", 2}, MethodCase{"CFD4", 1, {0.5, 0.5}, 8},
+                                           MethodCase{"CFD4", 1, {0.25, 0.75}, 8}, MethodCase{"CFD4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"UBFD4", 2, {0.5, 0.5}, 8}),
                          [](const auto& info) {
-                           return std::string(info.param.method) + "_HOD" + std::to_string(info.param.order);
+                           return std::string(info.param.method) + "_HOD" + std::to_string(info.param.order) +
+                                  (info.param.lengths[0] == info.param.lengths[1] ? "" : "_unequal");
                          });
 
 // A negative count of the base is returned unchanged, and nothing is declared or registered.
