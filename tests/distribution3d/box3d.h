@@ -18,7 +18,7 @@ namespace box3d {
 // Parts of the catalogue still being written ("starts" for the integral start equations, else a
 // method's blocks): the oracles skip them, saying so, until they land. Shrinks to empty.
 inline bool AwaitingCatalogue(const std::string& part) {
-  static const std::set<std::string> awaiting = {"CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+  static const std::set<std::string> awaiting = {"OCFE2", "OCFE3", "OCFE4"};
   return awaiting.count(part) != 0;
 }
 

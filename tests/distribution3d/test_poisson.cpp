@@ -120,7 +120,7 @@ struct MethodCase {
 };
 constexpr MethodCase kMethods[] = {
     {"BFD1", 1, 4, 3, 1, 3},  {"BFD2", 2, 4, 3, 1, 3},  {"FFD1", 1, 4, 3, 1, 3},  {"FFD2", 2, 4, 3, 1, 3},
-    {"CFD2", 2, 4, 3, 1, 3},  {"CFD4", 4, 4, 3, 1, 3},  {"UBFD4", 3, 4, 3, 1, 3}, {"OCFE2", 2, 2, 6, 2, 3},
+    {"CFD2", 2, 4, 3, 1, 3},  {"CFD4", 4, 4, 3, 2, 3},  {"UBFD4", 3, 4, 3, 1, 3}, {"OCFE2", 2, 2, 6, 2, 3},
     {"OCFE3", 3, 3, 2, 1, 6}, {"OCFE4", 4, 4, 2, 1, 12},
 };
 // The methods of the two other axes, exact on linear factors with integer constants.
