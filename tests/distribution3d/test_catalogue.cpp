@@ -404,14 +404,31 @@ int Degree(int t) {
       return 5;
   }
   if (t >= 141 && t <= 265) return 4;  // five-point differences, quartic quadrature
+  // Collocation: the polynomial through the element's nodes; curvature at the middle point of a
+  // symmetric element one degree higher.
+  switch (t) {
+    case 271: case 281: case 293:
+      return 3;
+    case 363: case 379: case 399:
+      return 5;
+  }
+  if (t >= 266 && t <= 303) return 2;
+  if (t >= 304 && t <= 354) return 3;
+  if (t >= 355 && t <= 418) return 4;
   return -1;
 }
+
+// Collocation constants are written to four or five decimals: what that leaves of a residual on
+// monomials scaled to the element, per unit length for the interval integrals. Difference
+// templates are held to rounding (1e-10) and must miss by 100 times that one degree above.
+constexpr double kWrittenPrecision = 5e-4;
 
 struct MethodCase {
   const char* method;
   int order;
   std::vector<double> lengths = {0.5, 0.5};
   int intervals = 4;
+  const char* ebc = "Backward";
 };
 class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCase> {};
 
@@ -419,7 +436,7 @@ class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCa
 // own axis with a polynomial of degree m there and degree 1 across, so the other keys matter.
 TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
   const MethodCase& c = GetParam();
-  const AxisData a = disttest::Axis(c.method, c.lengths, c.intervals, "Backward", c.order);
+  const AxisData a = disttest::Axis(c.method, c.lengths, c.intervals, c.ebc, c.order);
   Road road(a, a, a, "idx idy idz idxdy idxdz idydz idxdydz");
   road.Passes();
   ExpectPassesAgree(road);
@@ -440,19 +457,24 @@ TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
         break;
       }
     const double c = road.Axis(axis).Position(road.Of(leaves.front()).keys[axis]);
+    const double unit = a.Collocation() ? kWrittenPrecision : 1e-10;
     for (int m : {d, d + 1}) {
       std::vector<Monomial> f = {{-0.3, 1.0, 1}, {0.2, 1.0, 1}, {-0.1, 1.0, 1}};
       f[static_cast<std::size_t>(axis)] = {c, h, m};
       const disttest::Field field({&road.Axis(0), &road.Axis(1), &road.Axis(2)}, f);
-      const double r = std::fabs(road.Residual(e, field));
+      // Interval integrals measured per unit length, as the derivatives are.
+      const bool integral = road.Of(leaves.front()).meaning.along[axis] > 2;
+      const double r = std::fabs(road.Residual(e, field)) / (integral ? h : 1.0) / unit;
       if (m == d) worstExact[t] = std::max(worstExact[t], r);
       else bestAbove[t] = std::max(bestAbove[t], r);
     }
   }
   ASSERT_FALSE(worstExact.empty());
   for (const auto& [t, r] : worstExact) {
-    EXPECT_LT(r, 1e-10) << "ZQ_Eqn" << t << " not exact at degree " << Degree(t);
-    EXPECT_GT(bestAbove[t], 1e-8) << "ZQ_Eqn" << t << " exact one degree above " << Degree(t);
+    EXPECT_LT(r, 1.0) << "ZQ_Eqn" << t << " not exact at degree " << Degree(t);
+    // One degree above, the collocation residuals on an element stay within what the written
+    // constants leave; the one-dimensional suite holds the same constants against that bound.
+    if (!a.Collocation()) EXPECT_GT(bestAbove[t], 100.0) << "ZQ_Eqn" << t << " exact one degree above " << Degree(t);
   }
 }
 
@@ -461,10 +483,17 @@ INSTANTIATE_TEST_SUITE_P(Methods, Exactness,
                                            MethodCase{"FFD1", 2}, MethodCase{"FFD2", 2}, MethodCase{"CFD2", 1},
                                            MethodCase{"CFD2", 2}, MethodCase{"CFD4", 1, {0.5, 0.5}, 8},
                                            MethodCase{"CFD4", 1, {0.25, 0.75}, 8}, MethodCase{"CFD4", 2, {0.5, 0.5}, 8},
-                                           MethodCase{"UBFD4", 2, {0.5, 0.5}, 8}),
+                                           MethodCase{"UBFD4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6},
+                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6, "Forward"},
+                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6},
+                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6, "Forward"},
+                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8, "Forward"}),
                          [](const auto& info) {
                            return std::string(info.param.method) + "_HOD" + std::to_string(info.param.order) +
-                                  (info.param.lengths[0] == info.param.lengths[1] ? "" : "_unequal");
+                                  (info.param.lengths[0] == info.param.lengths[1] ? "" : "_unequal") + "_" +
+                                  info.param.ebc;
                          });
 
 // A negative count of the base is returned unchanged, and nothing is declared or registered.
