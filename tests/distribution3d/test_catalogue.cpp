@@ -343,7 +343,16 @@ INSTANTIATE_TEST_SUITE_P(Methods, Counts,
                          ::testing::Values(CountCase{"CFD4_HOD1", Sections("CFD4", 1), 0, 0},
                                            CountCase{"CFD4_HOD2", Sections("CFD4", 2), 1, 14},
                                            CountCase{"UBFD4_HOD1", Sections("UBFD4", 1), 0, 0},
-                                           CountCase{"UBFD4_HOD2", Sections("UBFD4", 2), 1, 14}),
+                                           CountCase{"UBFD4_HOD2", Sections("UBFD4", 2), 1, 14},
+                                           // collocation: every element boundary but the domain's
+                                           // ends, and the inner points of every element
+                                           CountCase{"OCFE2_HOD2", Sections("OCFE2", 2), 7, 8},
+                                           CountCase{"OCFE2_HOD2_Forward", Sections("OCFE2", 2, "Forward"), 7, 8},
+                                           CountCase{"OCFE3_HOD2", Sections("OCFE3", 2), 3, 8},
+                                           CountCase{"OCFE3_HOD2_Forward", Sections("OCFE3", 2, "Forward"), 3, 8},
+                                           CountCase{"OCFE4_HOD1", Sections("OCFE4", 1), 0, 0},
+                                           CountCase{"OCFE4_HOD2", Sections("OCFE4", 2), 3, 12},
+                                           CountCase{"OCFE4_HOD2_Forward", Sections("OCFE4", 2, "Forward"), 3, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A CFD4 line of one section of eight intervals, and where two sections meet with first
@@ -379,6 +388,71 @@ INSTANTIATE_TEST_SUITE_P(
         JunctionCase{"Unequal", {0.5, 0.25}, "141:0 142:1 145:2 148:4 149:3 143:5 145:6 146:7 147:8 "},
         JunctionCase{"NotANumber", {0.5, std::nan("")}, "141:0 142:1 145:2 148:4 149:3 143:5 145:6 146:7 147:8 "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first line along x (j = k = 0) of a collocation block, "template:node" per instance of the
+// templates asked for: one slope per node from the first-derivative loop, in the order of the
+// elements, and the element-boundary slopes, at internal section junctions for Forward too.
+struct LineCase {
+  const char* name;
+  AxisData x;
+  std::set<int> templates;
+  const char* line;
+};
+class CollocationLine : public HostTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(CollocationLine, ListsTheSlopesInOrder) {
+  Road road(GetParam().x, Line("none", 1), Line("none", 1), "None");
+  road.Passes();
+  std::ostringstream out;
+  for (const auto& e : road.Expressions()) {
+    const std::string d = road.Defines(e);
+    if (GetParam().templates.count(Road::Template(e)) && d.find(",0,0)") != std::string::npos)
+      out << Road::Template(e) << ":" << d.substr(d.find('(') + 1, d.find(',') - d.find('(') - 1) << " ";
+  }
+  EXPECT_EQ(out.str(), GetParam().line);
+  ExpectPassesAgree(road);
+}
+
+const std::set<int> kOcfe2Slopes = {266, 267, 268, 269, 270};
+const std::set<int> kOcfe3Boundaries = {312, 313};
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CollocationLine,
+    ::testing::Values(
+        LineCase{"Ocfe2Backward", disttest::Axis("OCFE2", {1.0}, 4, "Backward", 1), kOcfe2Slopes,
+                 "266:0 268:1 269:2 268:3 269:4 "},
+        LineCase{"Ocfe2Forward", disttest::Axis("OCFE2", {1.0}, 4, "Forward", 1), kOcfe2Slopes,
+                 "267:4 268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe2ForwardInLowerCase", disttest::Axis("OCFE2", {1.0}, 4, "forward", 1), kOcfe2Slopes,
+                 "267:4 268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe2NeitherCondition", disttest::Axis("OCFE2", {1.0}, 4, "Central", 1), kOcfe2Slopes,
+                 "268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe3BackwardBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Backward", 2), kOcfe3Boundaries,
+                 "312:3 312:6 312:9 "},
+        LineCase{"Ocfe3ForwardBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Forward", 2), kOcfe3Boundaries,
+                 "313:3 313:6 313:9 "},
+        LineCase{"Ocfe3ThirdOrderKeepsBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Forward", 3),
+                 kOcfe3Boundaries, "313:3 313:6 313:9 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without VALUE's array (the host had no memory to make it) a pass that needs it ends with a
+// negative count and one that needs none completes; neither crashes.
+TEST_F(Catalogue3d, MissingValueArray) {
+  const struct {
+    const char* method;
+    int result;
+  } cases[] = {{"OCFE2", -1}, {"none", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    Road road(Line(c.method, 2, 1), Line("none", 2), Line("none", 2), "idx");
+    road.Dist().VALUE.SetVirtualLink(nullptr, false);
+    davavi_test::FailAllocationAt(1);
+    const int result = road.Dist().SetUpEquations();
+    davavi_test::FailAllocationAt(0);
+    EXPECT_EQ(road.Dist().VALUE.CurrentIfAny(), nullptr);
+    EXPECT_EQ(result, c.result);
+  }
+}
 
 // Highest polynomial degree along its axis for which a template holds exactly on one uniform
 // section; one degree higher it must fail somewhere.
