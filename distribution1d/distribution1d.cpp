@@ -1,5 +1,8 @@
 #include "distribution1d/distribution1d.h"
 
+#include <climits>
+
+#include "distribution/passes.h"
 #include "distribution1d/context1d.h"
 #include "domains/domain.h"
 
@@ -50,10 +53,11 @@ void ZQ_DISTRIBUTION1D::AssignMembers(const ZQ_DISTRIBUTION1D& other, bool move)
                         &X::ZQ_DDX_SET1, &X::D2DX2, &X::ZQ_D2DX2_SET1, &X::IDX, &X::ZQ_IDX_SET1>(*this, other, move);
 }
 
-// Statements 1 to 4: the four index sets, from the domain's numbering as it stands now.
-void ZQ_DISTRIBUTION1D::IndexSetStatements(int a, int b, int pass) {
+// Statements 1 to 4: the four index sets, from the domain's numbering as it stands now. A bound
+// beyond int (ENDNODE at INT_MIN negated) forms no set: the assignments then report failure.
+bool ZQ_DISTRIBUTION1D::IndexSetStatements(int a, int b, int pass) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
-  if (!dom) return;
+  if (!dom) return true;
   const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
   {
     ZQ_IntSetValue range(0, dom->ENDNODE.v());
@@ -73,12 +77,13 @@ void ZQ_DISTRIBUTION1D::IndexSetStatements(int a, int b, int pass) {
     ZQ_Value value(range, ub, ua, 3);
     InitialiseInternalIndexSet(ZQ_D2DX2_SET1, &value, pass);
   }
-  {
-    const int r = zq::d1::IdxRequested(INTEGRALS);
-    ZQ_IntSetValue range(0, dom->ENDNODE.v() * (2 * r - 1));
-    ZQ_Value value(range, ub, ua, 4);
-    InitialiseInternalIndexSet(ZQ_IDX_SET1, &value, pass);
-  }
+  const int r = zq::d1::IdxRequested(INTEGRALS);
+  const long long last = static_cast<long long>(dom->ENDNODE.v()) * (2 * r - 1);
+  if (last < INT_MIN || last > INT_MAX) return false;
+  ZQ_IntSetValue range(0, static_cast<int>(last));
+  ZQ_Value value(range, ub, ua, 4);
+  InitialiseInternalIndexSet(ZQ_IDX_SET1, &value, pass);
+  return true;
 }
 
 // Statements 5 to 7: the derivative orders from the domain, and no integrals by default.
@@ -100,19 +105,16 @@ void ZQ_DISTRIBUTION1D::BindArrays() {
   IDX.SetDim(ZQ_IDX_SET1);
 }
 
-void ZQ_DISTRIBUTION1D::DeclareEquations(int& n) {
+bool ZQ_DISTRIBUTION1D::DeclareEquations(int& n) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
-  if (!dom) return;
-  zq::emit::StructurePass pass(*this, FirstGroup, n);
-  zq::d1::HostContext<zq::emit::StructurePass> ctx(*this, *dom, pass);
-  zq::d1::WalkCatalogue(ctx);
+  if (!dom) return true;
+  zq::dist::StructurePass pass(*this, FirstGroup, n);
+  return zq::d1::WalkCatalogue(*this, *dom, pass);
 }
 
-void ZQ_DISTRIBUTION1D::EmitEquations(int& n, __int64*& first, __int64*& second) {
+bool ZQ_DISTRIBUTION1D::EmitEquations(int& n, __int64*& first, __int64*& second) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
-  if (!dom) return;
-  zq::emit::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n,
-                                first, second);
-  zq::d1::HostContext<zq::emit::ExpressionPass> ctx(*this, *dom, pass);
-  zq::d1::WalkCatalogue(ctx);
+  if (!dom) return true;
+  zq::dist::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n, first, second);
+  return zq::d1::WalkCatalogue(*this, *dom, pass);
 }

@@ -33,11 +33,11 @@ class ZQ_API ZQ_DISTRIBUTION1D : public ZQ_ModelTypeEx2 {
  private:
   void RegisterMembers(ZQ_Container* registrar);
   void AssignMembers(const ZQ_DISTRIBUTION1D& other, bool move);
-  void IndexSetStatements(int a, int b, int pass);
+  bool IndexSetStatements(int a, int b, int pass);
   void ParameterStatements(int a, int b);
   void BindArrays();
-  void DeclareEquations(int& n);
-  void EmitEquations(int& n, __int64*& first, __int64*& second);
+  bool DeclareEquations(int& n);
+  bool EmitEquations(int& n, __int64*& first, __int64*& second);
 
   ZQ_BOOKKEEPING
 };

@@ -25,6 +25,9 @@
 //   void BindArrays();                                       SetDim of each own array
 //   void DeclareEquations(int& n);                           the structure pass of own equations
 //   void EmitEquations(int& n, __int64*& first, __int64*& second);  the expression pass
+//     (either pass may return bool instead: false when it could not finish, for want of memory
+//     for a term or a key beyond int; the frame then reports a negative count and none of the
+//     success bookkeeping)
 #pragma once
 
 #include <cstdint>
@@ -119,8 +122,9 @@ struct Access {
   ZQ_FRAME_OWN_HOOK(IndexSetStatements, void (T::*)(int, int, int), bool (T::*)(int, int, int))
   ZQ_FRAME_OWN_HOOK(ParameterStatements, void (T::*)(int, int), bool (T::*)(int, int))
   ZQ_FRAME_OWN_HOOK(BindArrays, void (T::*)())
-  ZQ_FRAME_OWN_HOOK(DeclareEquations, void (T::*)(int&))
-  ZQ_FRAME_OWN_HOOK(EmitEquations, void (T::*)(int&, __int64*&, __int64*&))
+  ZQ_FRAME_OWN_HOOK(DeclareEquations, void (T::*)(int&), bool (T::*)(int&))
+  ZQ_FRAME_OWN_HOOK(EmitEquations, void (T::*)(int&, __int64*&, __int64*&),
+                    bool (T::*)(int&, __int64*&, __int64*&))
 #undef ZQ_FRAME_OWN_HOOK
 
   template <class T>
@@ -155,12 +159,22 @@ struct Access {
     self.BindArrays();
   }
   template <class T>
-  static void DeclareEquations(T& self, int& n) {
-    self.DeclareEquations(n);
+  static bool DeclareEquations(T& self, int& n) {
+    if constexpr (std::is_void_v<decltype(self.DeclareEquations(n))>) {
+      self.DeclareEquations(n);
+      return true;
+    } else {
+      return self.DeclareEquations(n);
+    }
   }
   template <class T>
-  static void EmitEquations(T& self, int& n, __int64*& first, __int64*& second) {
-    self.EmitEquations(n, first, second);
+  static bool EmitEquations(T& self, int& n, __int64*& first, __int64*& second) {
+    if constexpr (std::is_void_v<decltype(self.EmitEquations(n, first, second))>) {
+      self.EmitEquations(n, first, second);
+      return true;
+    } else {
+      return self.EmitEquations(n, first, second);
+    }
   }
 };
 
@@ -223,6 +237,9 @@ void SetDims(T& self) {
   self.T::FrameBase::SetDims();
 }
 
+// What an equation pass returns when it could not finish.
+inline constexpr int kPassFailed = -1;
+
 template <class T>
 int SetUpEquations(T& self) {
   int n = self.T::FrameBase::SetUpEquations();
@@ -230,7 +247,10 @@ int SetUpEquations(T& self) {
   self.FirstGroup = ZQ_ModelType::m_stLastGroup;
   self.LocalEquationCount = 0;
   const int start = n;
-  if constexpr (Has_DeclareEquations<T>()) Access::DeclareEquations(self, n);
+  if constexpr (Has_DeclareEquations<T>()) {
+    // A pass that could not finish is no success: no count, no SetLocalEqnCount.
+    if (!Access::DeclareEquations(self, n)) return kPassFailed;
+  }
   self.LocalEquationCount = static_cast<std::int64_t>(n) - start;
   return self.SetLocalEqnCount(n);
 }
@@ -242,7 +262,10 @@ int JacPattern(T& self, __int64*& first, __int64*& second, ZQ_EquationType** equ
   __int64* const start = first;
   // A failed base pass is handed back as it is; emitting behind it would report it as success.
   if constexpr (Has_EmitEquations<T>()) {
-    if (n >= 0) Access::EmitEquations(self, n, first, second);
+    if (n >= 0 && !Access::EmitEquations(self, n, first, second)) {
+      self.LocalNonZeroCount = 0;
+      return kPassFailed;
+    }
   }
   self.LocalNonZeroCount = static_cast<std::int64_t>(first - start);
   return n;

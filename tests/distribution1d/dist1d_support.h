@@ -32,6 +32,18 @@ struct Config {
   bool idx = true;
 };
 
+// A request over one section, or three unequal ones (0.3, 0.25 and 0.45 of the length).
+inline Config Request(const std::string& method, int sections, const std::string& ebc, int order, bool idx = true) {
+  Config c;
+  c.method = method;
+  c.sections = sections;
+  c.ebc = ebc;
+  c.order = order;
+  c.idx = idx;
+  if (sections == 3) c.locations = {0.3, 0.55};
+  return c;
+}
+
 enum class Kind { Value, Ddx, D2dx2, Idx, Length };
 
 struct TermId {

@@ -176,4 +176,30 @@ TEST_F(Bvp, ConvergesAtTheMethodsOrder) {
   }
 }
 
+// A domain whose highest derivative order is 3 still gets a slope-continuity equation at every
+// element boundary: the collocation system stays square and non-singular, and it solves.
+TEST_F(Bvp, CollocationWithThirdOrderDerivativesStaysSquare) {
+  k_ = 3.0;
+  for (const char* method : {"OCFE2", "OCFE3", "OCFE4"}) {
+    for (int sections : {1, 3}) {
+      for (const char* ebc : {"Backward", "Forward"}) {
+        SCOPED_TRACE(std::string(method) + " NS=" + std::to_string(sections) + " " + ebc);
+        Config c;
+        c.method = method;
+        c.sections = sections;
+        c.ebc = ebc;
+        c.order = 3;
+        if (sections == 3) c.locations = {0.3, 0.55};
+        Road road(c);
+        road.Passes();
+        ASSERT_EQ(road.Dist().HIGHESTORDERXDERIVATIVE.v(), 3);
+        const Solution s = Solve(road, true);
+        EXPECT_EQ(s.rows, s.cols) << "square";
+        EXPECT_TRUE(s.fullRank) << "non-singular";
+        EXPECT_TRUE(s.solved);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // residual text by an independent reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +11,11 @@
 #include <vector>
 
 #include "distribution1d/catalogue1d.h"
-#include "distribution1d/emission.h"
-#include "distribution1d/layout1d.h"
 
 namespace {
 
-using zq::d1::kTemplates;
-using zq::residual::Kind;
+using zq::d1::kCatalogue;
+using zq::dist::Kind;
 
 struct Sizes {
   int vars, ops, ints, reals;
@@ -25,7 +24,7 @@ struct Sizes {
 Sizes Count(int firstTemplate, int lastTemplate) {
   Sizes s{0, 0, 0, 0};
   for (int n = firstTemplate; n <= lastTemplate; ++n)
-    for (const auto& t : kTemplates[n - 1].tree) {
+    for (const auto& t : kCatalogue.TreeOf(n)) {
       switch (t.kind) {
         case Kind::Var: ++s.vars; break;
         case Kind::Op: ++s.ops; break;
@@ -64,8 +63,8 @@ TEST(Catalogue, SizesPerBlock) {
 
 TEST(Catalogue, OperatorMix) {
   int mul = 0, sub = 0, add = 0, sq = 0, div = 0, unary = 0;
-  for (const auto& tmpl : kTemplates)
-    for (const auto& t : tmpl.tree) {
+  for (int n = 1; n <= zq::d1::kTemplateCount; ++n)
+    for (const auto& t : kCatalogue.TreeOf(n)) {
       if (t.kind != Kind::Op) continue;
       switch (t.op) {
         case 21: ++mul; break;
@@ -84,10 +83,9 @@ TEST(Catalogue, OperatorMix) {
   EXPECT_EQ(div, 6);
   EXPECT_EQ(unary, 1);
   // Divisions only in the element integrals of the three second-order difference blocks.
-  for (const auto& tmpl : kTemplates)
-    for (const auto& t : tmpl.tree)
+  for (int n = 1; n <= zq::d1::kTemplateCount; ++n)
+    for (const auto& t : kCatalogue.TreeOf(n))
       if (t.kind == Kind::Op && t.op == 22) {
-        const int n = tmpl.number;
         EXPECT_TRUE(n == 12 || n == 13 || n == 24 || n == 25 || n == 32 || n == 33) << n;
       }
 }
@@ -139,17 +137,17 @@ std::vector<Leaf> ScanLeaves(const std::string& s) {
   return out;
 }
 
-std::string KeyText(const zq::residual::Token& t) {
-  static const char* names[] = {"", "B", "E", "i", "j", "s"};
-  static const char* vars[] = {"V", "D", "D2", "I", "h", "h"};
-  std::string out = vars[t.var];
-  if (t.nkeys == 0) return out;
-  const auto& k = t.keys[0];
+std::string KeyText(const zq::dist::Token& t) {
+  static const char* keys[] = {"", "n", "B", "E", "b", "s"};
+  static const char* roles[] = {"V", "D", "D2", "I", "T", "S", "h"};
+  std::string out = roles[t.leaf.role];
+  const auto& k = t.leaf;
+  if (k.role == zq::dist::kRoleH && k.offset == 0) return out;
   out += "(";
-  if (k.sym == zq::residual::kConstKey) {
+  if (k.sym == zq::dist::kKeyConst) {
     out += std::to_string(k.offset);
   } else {
-    out += names[k.sym];
+    out += keys[k.sym];
     if (k.offset > 0) out += "+" + std::to_string(k.offset);
     if (k.offset < 0) out += std::to_string(k.offset);
   }
@@ -160,10 +158,13 @@ std::string KeyText(const zq::residual::Token& t) {
 // scanner's leaves one for one: the same numbers (reals as the nearest double to the decimal),
 // the same kind of number and the same variable.
 TEST(Catalogue, LeavesAsWritten) {
-  for (const auto& tmpl : kTemplates) {
+  for (int n = 1; n <= zq::d1::kTemplateCount; ++n) {
+    struct {
+      std::string_view text;
+    } tmpl{kCatalogue.TextOf(n)};
     std::vector<Leaf> scanned = ScanLeaves(std::string(tmpl.text));
-    std::vector<const zq::residual::Token*> leaves;
-    for (const auto& t : tmpl.tree)
+    std::vector<const zq::dist::Token*> leaves;
+    for (const auto& t : kCatalogue.TreeOf(n))
       if (t.kind != Kind::Op) leaves.push_back(&t);
     ASSERT_EQ(leaves.size(), scanned.size()) << tmpl.text;
     for (std::size_t k = 0; k < leaves.size(); ++k) {
@@ -185,56 +186,80 @@ TEST(Catalogue, LeavesAsWritten) {
   }
 }
 
-TEST(Catalogue, EveryStreamIsOneTreeWithDistinctLeaves) {
-  for (const auto& tmpl : kTemplates) {
-    int open = 1;
-    for (int k = 0; k < tmpl.tree.count; ++k) {
-      const auto& t = tmpl.tree.tok[k];
-      open += t.kind == Kind::Op ? zq::residual::Arity(t.op) - 1 : -1;
-      if (k < tmpl.tree.count - 1) {
-        EXPECT_GT(open, 0) << tmpl.number;
-      }
+// The operators of a fully parenthesised text, each the operator of the parenthesis pair it
+// stands in, ordered by where its pair opens: the prefix order, read without the reader.
+std::vector<int> ScanOperators(const std::string& s) {
+  std::vector<std::pair<std::size_t, int>> byOpening;
+  std::vector<std::size_t> open;
+  for (std::size_t p = 0; p < s.size(); ++p) {
+    const char c = s[p];
+    if (c == '(') {
+      // "unary(" and a key's parenthesis: the first is an operator, the second is not.
+      const bool key = p > 0 && std::isalnum(static_cast<unsigned char>(s[p - 1]));
+      if (key && p >= 5 && s.compare(p - 5, 5, "unary") == 0) byOpening.push_back({p, 1});
+      open.push_back(key ? std::string::npos : p);
+    } else if (c == ')') {
+      const std::size_t at = open.back();
+      open.pop_back();
+      if (s.compare(p + 1, 2, "^2") == 0) byOpening.push_back({at, 40});
+    } else if (c == ' ' && p + 2 < s.size() && s[p + 2] == ' ' && std::strchr("+-*/", s[p + 1])) {
+      const int code = s[p + 1] == '+' ? 19 : s[p + 1] == '-' ? 20 : s[p + 1] == '*' ? 21 : 22;
+      byOpening.push_back({open.back(), code});
     }
-    EXPECT_EQ(open, 0) << tmpl.number;
-    EXPECT_GE(tmpl.tree.nvars, 1);
-    EXPECT_LE(tmpl.tree.nvars, 7);
+  }
+  std::sort(byOpening.begin(), byOpening.end());
+  std::vector<int> out;
+  for (const auto& [at, code] : byOpening) out.push_back(code);
+  return out;
+}
+
+TEST(Catalogue, OperatorsAsWritten) {
+  for (int n = 1; n <= zq::d1::kTemplateCount; ++n) {
+    std::vector<int> ops;
+    for (const auto& t : kCatalogue.TreeOf(n))
+      if (t.kind == Kind::Op) ops.push_back(t.op);
+    EXPECT_EQ(ops, ScanOperators(std::string(kCatalogue.TextOf(n)))) << "template " << n;
   }
 }
 
+// The templates a block's program emits, in the order they stand in it.
+std::vector<int> Emitted(const zq::dist::Program& prog) {
+  std::vector<int> out;
+  for (int k = 0; k < prog.nnodes; ++k)
+    if (prog.nodes[k].kind == zq::dist::NodeKind::Emit) out.push_back(prog.nodes[k].number);
+  return out;
+}
+
 TEST(Catalogue, NamesAndGroups) {
-  constexpr zq::emit::EquationNames<102> names{};
-  EXPECT_STREQ(names[1], "ZQ_Eqn1");
-  EXPECT_STREQ(names[9], "ZQ_Eqn9");
-  EXPECT_STREQ(names[10], "ZQ_Eqn10");
-  EXPECT_STREQ(names[102], "ZQ_Eqn102");
-  constexpr zq::emit::EquationNames<418> large{};
+  EXPECT_STREQ(kCatalogue.names[1], "ZQ_Eqn1");
+  EXPECT_STREQ(kCatalogue.names[9], "ZQ_Eqn9");
+  EXPECT_STREQ(kCatalogue.names[10], "ZQ_Eqn10");
+  EXPECT_STREQ(kCatalogue.names[102], "ZQ_Eqn102");
+  constexpr zq::dist::EquationNames<418> large{};
   EXPECT_STREQ(large[418], "ZQ_Eqn418");
 
-  // Blocks in catalogue order with groups 2 to 11; their layouts name exactly their own
-  // templates, each once, and together every template but the integral start equation.
-  const char* order[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
-  const int firstOf[] = {2, 7, 14, 19, 26, 34, 51, 64, 74, 87, 103};
+  // The integral start block, then the method blocks in catalogue order with groups 2 to 11;
+  // their programs name exactly their own templates, each once.
+  const char* order[] = {nullptr, "BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+  const int firstOf[] = {1, 2, 7, 14, 19, 26, 34, 51, 64, 74, 87, 103};
+  ASSERT_EQ(kCatalogue.kBlocks, 11);
   std::vector<int> seen(103, 0);
-  for (int b = 0; b < zq::d1::kBlockCount; ++b) {
-    const auto& block = zq::d1::kBlocks[b];
-    EXPECT_STREQ(block.name, order[b]);
-    EXPECT_EQ(block.group, b + 2);
-    std::function<void(const zq::d1::Item*, int)> visit = [&](const zq::d1::Item* items, int n) {
-      for (int k = 0; k < n; ++k) {
-        for (int t = 0; t < items[k].ntmpl; ++t) {
-          const int tmpl = items[k].tmpl[t];
-          EXPECT_GE(tmpl, firstOf[b]) << block.name;
-          EXPECT_LT(tmpl, firstOf[b + 1]) << block.name;
-          ++seen[tmpl];
-        }
-        if (items[k].body) visit(items[k].body, items[k].nbody);
-      }
-    };
-    visit(block.first.items, block.first.count);
-    visit(block.second.items, block.second.count);
-    visit(block.integral.items, block.integral.count);
+  for (int b = 0; b < kCatalogue.kBlocks; ++b) {
+    const auto& block = kCatalogue.blocks[b];
+    if (order[b]) {
+      EXPECT_STREQ(block.method, order[b]);
+    } else {
+      EXPECT_EQ(block.method, nullptr);
+    }
+    EXPECT_EQ(block.group, b + 1);
+    for (int t : Emitted(block.program)) {
+      EXPECT_GE(t, firstOf[b]) << b;
+      EXPECT_LT(t, firstOf[b + 1]) << b;
+      EXPECT_EQ(kCatalogue.tmpl[t].group, b + 1) << t;
+      ++seen[t];
+    }
   }
-  for (int n = 2; n <= 102; ++n) EXPECT_EQ(seen[n], 1) << "template " << n;
+  for (int n = 1; n <= 102; ++n) EXPECT_EQ(seen[n], 1) << "template " << n;
 }
 
 }  // namespace

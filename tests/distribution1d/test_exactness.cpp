@@ -10,6 +10,8 @@
 
 #include "dist1d_support.h"
 #include "distribution1d/catalogue1d.h"
+#include "distribution1d/context1d.h"
+#include "support/axes.h"
 
 namespace {
 
@@ -57,17 +59,7 @@ int Degree(int t, bool unequalSpacings) {
   return -1;
 }
 
-// p(x) = ((x - c) / L)^m with its derivatives and integral.
-struct Monomial {
-  double c, L;
-  int m;
-  double At(double x) const { return std::pow((x - c) / L, m); }
-  double D(double x) const { return m == 0 ? 0.0 : m * std::pow((x - c) / L, m - 1) / L; }
-  double D2(double x) const { return m < 2 ? 0.0 : m * (m - 1) * std::pow((x - c) / L, m - 2) / (L * L); }
-  double Integral(double a, double b) const {
-    return L / (m + 1) * (std::pow((b - c) / L, m + 1) - std::pow((a - c) / L, m + 1));
-  }
-};
+using disttest::Monomial;
 
 // What the written precision of a collocation template's constants can explain: each constant
 // written to four or five decimals off by one unit of its last decimal (shorter ones, such as
@@ -75,7 +67,7 @@ struct Monomial {
 // exact collocation position by 1e-5 of the element, which moves p by at most m * 1e-5 per
 // unit weight. Values of p stay within [0, 1] on the element.
 double PrecisionBound(int t, int m) {
-  const std::string text(zq::d1::kTemplates[t - 1].text);
+  const std::string text(zq::d1::kCatalogue.TextOf(t));
   double bound = 0.0, weights = 0.0;
   for (std::size_t p = 0; p < text.size(); ++p) {
     if (!std::isdigit(static_cast<unsigned char>(text[p])) || (p > 0 && (std::isalnum(static_cast<unsigned char>(text[p - 1])) || text[p - 1] == '^' || text[p - 1] == '+' || text[p - 1] == '.')))
@@ -102,9 +94,70 @@ struct Worst {
   int instances = 0;
 };
 
-// Evaluates every instance of the road against monomials of degree 0 to d + 1, centred on the
-// instance's first node and scaled by its reach.
-void Check(Road& road, std::map<int, Worst>& worst) {
+// The value of a term of the road for a monomial along x.
+double ValueOf(Road& road, const ZQ_VarParam* v, const Monomial& p) {
+  auto id = road.Id(v);
+  switch (id.kind) {
+    case Kind::Value: return p.At(road.Position(id.key));
+    case Kind::Ddx: return p.D(road.Position(id.key));
+    case Kind::D2dx2: return p.D2(road.Position(id.key));
+    case Kind::Idx: return id.key == 0 ? 0.0 : p.Integral(road.Position(id.key - 1), road.Position(id.key));
+    case Kind::Length: return road.Length(id.key);
+  }
+  return 0.0;
+}
+
+// A distribution over a domain whose data are set directly (support/axes.h), with exact node
+// positions; it answers what Check asks as a Road does.
+class Direct {
+ public:
+  explicit Direct(const disttest::AxisData& a) : x_(a) {
+    dist_ = static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory());
+    dist_->XDOMAIN.SetExternalLink(&x_.Domain());
+    dist_->INTEGRALS.UserSet("idx");
+    dist_->ExecuteAssignments(1, 1);
+    dist_->SetDims();
+    EXPECT_GE(dist_->SetUpEquations(), 0);
+    std::vector<__int64> pattern(1 << 16);
+    davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+    __int64* first = pattern.data();
+    __int64* second = pattern.data();
+    EXPECT_GE(dist_->JacPattern(first, second, nullptr), 0);
+    davavi_test::SetPatternBuffer(nullptr, nullptr);
+    terms_.Add<1>("VALUE", *zq::d1::ValueArray(*dist_), disttest::Value());
+    terms_.Add<1>("DDX", static_cast<ZQ_BASE_I&>(dist_->DDX), disttest::Derivative(0, 1));
+    terms_.Add<1>("D2DX2", static_cast<ZQ_BASE_I&>(dist_->D2DX2), disttest::Derivative(0, 2));
+    terms_.Add<1>("IDX", static_cast<ZQ_BASE_I&>(dist_->IDX), disttest::Integral({0}));
+    terms_.AddLengths(0, x_.Domain());
+  }
+  ~Direct() { dist_->Release(); }
+
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  d1test::TermId Id(const ZQ_VarParam* p) const {
+    const disttest::Term& t = terms_.Of(p);
+    const Kind kind = t.length ? Kind::Length : t.name == "VALUE" ? Kind::Value : t.name == "DDX" ? Kind::Ddx
+                      : t.name == "D2DX2" ? Kind::D2dx2 : Kind::Idx;
+    return {kind, t.keys[0]};
+  }
+  d1test::TermId Defines(const davavi::ExpressionInstance& e) const { return Id(davavi_test::Leaves(e).front()); }
+  double Length(int s) const { return x_.Length(s); }
+  double Position(int k) const { return x_.Position(k); }
+  double ValueOf(const ZQ_VarParam* v, const Monomial& p) const {
+    return disttest::Field({&x_}, {p})(terms_.Of(v));
+  }
+
+ private:
+  disttest::DomainData x_;
+  ZQ_DISTRIBUTION1D* dist_ = nullptr;
+  disttest::Terms terms_;
+};
+
+double ValueOf(const Direct& direct, const ZQ_VarParam* v, const Monomial& p) { return direct.ValueOf(v, p); }
+
+// Evaluates every instance against monomials of degree 0 to d + 1, centred on the instance's
+// first node and scaled by its reach.
+template <class Source>
+void Check(Source& road, std::map<int, Worst>& worst) {
   for (const auto& e : road.Expressions()) {
     const int t = Road::Template(e);
     if (t == 1) continue;
@@ -122,18 +175,8 @@ void Check(Road& road, std::map<int, Worst>& worst) {
     const double L = road.Position(hi) - c;
     const bool integralForm = road.Defines(e).kind == Kind::Idx && e.stream[0].op == OpSubtract;
     for (int m = 0; m <= d + 1; ++m) {
-      Monomial p{c, L, m};
-      auto value = [&](const ZQ_VarParam* v) {
-        auto id = road.Id(v);
-        switch (id.kind) {
-          case Kind::Value: return p.At(road.Position(id.key));
-          case Kind::Ddx: return p.D(road.Position(id.key));
-          case Kind::D2dx2: return p.D2(road.Position(id.key));
-          case Kind::Idx: return id.key == 0 ? 0.0 : p.Integral(road.Position(id.key - 1), road.Position(id.key));
-          case Kind::Length: return road.Length(id.key);
-        }
-        return 0.0;
-      };
+      const Monomial p{c, L, m};
+      auto value = [&](const ZQ_VarParam* v) { return ValueOf(road, v, p); };
       // Interval integrals are sent as I - h * (weighted sum): measured per unit length.
       const double r = std::fabs(davavi_test::Evaluate(e, value)) / (integralForm ? L : 1.0);
       const double allowance = t >= 64 ? PrecisionBound(t, m) + 1e-12 : 1e-8;
@@ -145,20 +188,24 @@ void Check(Road& road, std::map<int, Worst>& worst) {
   }
 }
 
+void ExpectEveryTemplateToItsDegree(std::map<int, Worst>& worst) {
+  for (int t = 2; t <= 102; ++t) {
+    SCOPED_TRACE("template " + std::to_string(t));
+    ASSERT_TRUE(worst.count(t)) << "never written";
+    const Worst& w = worst[t];
+    // Within the allowance up to the degree, beyond it one degree higher.
+    EXPECT_LE(w.exact, 1.0) << w.instances << " instances";
+    EXPECT_GT(w.above, 1.0) << w.instances << " instances";
+  }
+}
+
 TEST_F(Exactness, EveryTemplateToItsDegree) {
   std::map<int, Worst> worst;
   for (const std::string& method : d1test::Methods()) {
     for (int sections : {1, 3}) {
       for (int order : {1, 2}) {
         for (const char* ebc : {"Backward", "Forward"}) {
-          Config c;
-          c.method = method;
-          c.sections = sections;
-          c.order = order;
-          c.ebc = ebc;
-          // Unequal sections: 0.3, 0.25 and 0.45 of the length.
-          if (sections == 3) c.locations = {0.3, 0.55};
-          Road road(c);
+          Road road(d1test::Request(method, sections, ebc, order));
           road.Passes();
           Check(road, worst);
         }
@@ -173,14 +220,26 @@ TEST_F(Exactness, EveryTemplateToItsDegree) {
     road.Passes();
     Check(road, worst);
   }
-  for (int t = 2; t <= 102; ++t) {
-    SCOPED_TRACE("template " + std::to_string(t));
-    ASSERT_TRUE(worst.count(t)) << "never written";
-    const Worst& w = worst[t];
-    // Within the allowance up to the degree, beyond it one degree higher.
-    EXPECT_LE(w.exact, 1.0) << w.instances << " instances";
-    EXPECT_GT(w.above, 1.0) << w.instances << " instances";
+  ExpectEveryTemplateToItsDegree(worst);
+}
+
+// The same on domains whose sections, element lengths and exact node positions are set directly:
+// one section, three unequal ones, and two equal ones for the formulas across a junction.
+TEST_F(Exactness, EveryTemplateOnDomainsSetDirectly) {
+  std::map<int, Worst> worst;
+  for (const std::string& method : d1test::Methods()) {
+    for (const std::vector<double>& lengths : {std::vector<double>{1.0}, {0.3, 0.25, 0.45}, {0.5, 0.5}}) {
+      for (int order : {1, 2}) {
+        for (const char* ebc : {"Backward", "Forward"}) {
+          const disttest::AxisData a = disttest::Axis(method, lengths, 8, ebc, order);
+          SCOPED_TRACE(a.Name());
+          Direct direct(a);
+          Check(direct, worst);
+        }
+      }
+    }
   }
+  ExpectEveryTemplateToItsDegree(worst);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The class frame: registration, identity, the numbered assignments, the shells of the two
 // passes with their failure paths, creation and assignment.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -297,26 +298,116 @@ TEST_F(Frame, NoInstances) {
   EXPECT_EQ(ops, (std::vector<std::string>{"SetUpEquations", "ResetExpressions", "JacPattern"}));
 }
 
-// When the host has no memory for a new element, the instance that needed it is left out
-// whole; the pass goes on and nothing leaks.
-TEST_F(Frame, NoMemoryDuringThePasses) {
+// A distribution on the road's domain whose arrays hold no element yet, assigned and bound.
+ZQ_DISTRIBUTION1D* FreshOn(Road& road) {
+  ZQ_DISTRIBUTION1D* d = NewDistribution();
+  d->XDOMAIN.SetExternalLink(&road.Domain());
+  d->INTEGRALS.UserSet("idx");
+  d->ExecuteAssignments(1, 1);
+  d->SetDims();
+  return d;
+}
+
+// Without memory for a term the pass ends where it is: nothing more is emitted, and it reports a
+// negative count without the success bookkeeping. Over every allocation a pass makes, each run
+// either describes the whole system or reports failure.
+TEST_F(Frame, NoMemoryEndsEitherPass) {
   Config c;
   c.method = "CFD2";
   Road road(c);
   road.Passes();
   const std::size_t all = road.Expressions().size();
-  // A fresh distribution on the same domain, its arrays not yet filled.
-  ZQ_DISTRIBUTION1D* d = NewDistribution();
-  d->XDOMAIN.SetExternalLink(&road.Domain());
-  d->INTEGRALS.UserSet("idx");
-  d->ExecuteAssignments(1, 1);
-  davavi_test::FailAllAllocations(true);
-  d->SetUpEquations();
-  davavi_test::FailAllAllocations(false);
-  EXPECT_LT(d->RecordIfAny()->structure.size(), all);
-  for (const auto& inst : d->RecordIfAny()->structure)
-    for (const ZQ_VarParam* p : inst.nonzeros) EXPECT_NE(p, nullptr);
-  d->Release();
+  std::vector<__int64> pattern(1 << 16);
+  for (bool structure : {true, false}) {
+    SCOPED_TRACE(structure ? "structure pass" : "expression pass");
+    int failures = 0;
+    for (long n = 1;; ++n) {
+      ZQ_DISTRIBUTION1D* d = FreshOn(road);
+      davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+      __int64* first = pattern.data();
+      __int64* second = pattern.data();
+      davavi_test::FailAllocationAt(n);
+      const int result = structure ? d->SetUpEquations() : d->JacPattern(first, second, nullptr);
+      davavi_test::FailAllocationAt(0);
+      const davavi::EquationRecord* rec = d->RecordIfAny();
+      const std::size_t made = !rec ? 0 : structure ? rec->structure.size() : rec->expressions.size();
+      if (result >= 0) {
+        EXPECT_EQ(result, static_cast<int>(all)) << n;
+        EXPECT_EQ(made, all);
+        d->Release();
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(result, -1) << n;
+      EXPECT_LT(made, all) << n;
+      if (rec) {
+        EXPECT_FALSE(rec->localEqnCountSet) << n;
+        EXPECT_EQ(rec->strayCalls, 0) << n;
+        for (const auto& inst : rec->structure)
+          for (const ZQ_VarParam* p : inst.nonzeros) EXPECT_NE(p, nullptr);
+      }
+      EXPECT_EQ(structure ? d->LocalEquationCount : d->LocalNonZeroCount, 0) << n;
+      d->Release();
+    }
+    EXPECT_GT(failures, 10);
+  }
+}
+
+// Keys are formed in 64 bits: a section whose last node lies beyond int, or a key one past
+// INT_MAX, ends both passes with a negative count instead.
+TEST_F(Frame, KeysBeyondIntEndThePasses) {
+  struct Case {
+    const char* name;
+    const char* method;
+    int sections;
+    int order;
+    bool lastNodeAtMax;  // else the last node of section 1 lies past INT_MAX
+  };
+  const Case cases[] = {
+      {"LastNodeOfTheSectionPastIntMax", "BFD1", 1, 2, false},
+      {"JunctionStencilReachesPastIntMax", "CFD2", 3, 1, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Config c;
+    c.method = k.method;
+    c.sections = k.sections;
+    c.order = k.order;
+    Road road(c);
+    ZQ_SECTIONDATAMODEL& first = road.Section(1);
+    first.BASE.UserSetInt(INT_MAX - first.NODECOUNT.v() + (k.lastNodeAtMax ? 0 : 2));
+    road.Passes();
+    EXPECT_EQ(road.StructureResult(), -1);
+    EXPECT_EQ(road.ExpressionResult(), -1);
+    EXPECT_FALSE(road.Record().localEqnCountSet);
+    EXPECT_EQ(road.Structure().size(), road.Expressions().size());
+    for (const auto& inst : road.Structure())
+      for (const ZQ_VarParam* p : inst.nonzeros) EXPECT_NE(p, nullptr);
+  }
+}
+
+// The integral set's bound is ENDNODE negated when "idx" is not requested: at INT_MIN that bound
+// lies beyond int, so no such set is formed and the assignments stop there with a failure.
+TEST_F(Frame, EndNodeAtIntMinFailsTheAssignments) {
+  for (bool idx : {false, true}) {
+    SCOPED_TRACE(idx ? "idx" : "none");
+    Config c;
+    c.idx = idx;
+    Road road(c);
+    road.Domain().ENDNODE.UserSetInt(INT_MIN);
+    davavi_test::Reset();
+    const long status = road.Dist().ExecuteAssignments(1, 1);
+    int integralSets = 0;
+    for (const auto& a : davavi_test::Assignments()) integralSets += a.k == 4;
+    if (idx) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(integralSets, 2);
+    } else {
+      EXPECT_EQ(status, -1);
+      EXPECT_EQ(integralSets, 0);
+      EXPECT_EQ(davavi_test::Assignments().size(), 3u);  // the run stops at the failed statement
+    }
+  }
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ void ExpectPassesAgree(Road& road, int baseCount = 0) {
   for (std::size_t k = 0; k < st.size(); ++k) {
     EXPECT_EQ(st[k].group, ex[k].group) << k;
     EXPECT_EQ(st[k].nonzeros, davavi_test::Leaves(ex[k])) << k;
+    // No term twice in one instance: distinct keys name distinct elements.
+    std::set<const ZQ_VarParam*> distinct(st[k].nonzeros.begin(), st[k].nonzeros.end());
+    EXPECT_EQ(distinct.size(), st[k].nonzeros.size()) << k;
     EXPECT_EQ(ex[k].index, baseCount + static_cast<int>(k));
     EXPECT_TRUE(davavi_test::IsSingleTree(ex[k])) << k;
     for (const auto& t : ex[k].stream) EXPECT_EQ(t.index, ex[k].index);
@@ -331,7 +334,7 @@ TEST_F(Walk, DerivativeOrdersAndIntegrals) {
     const int end = road.EndNode();
     EXPECT_EQ(ddx, c.hoxdu > 0 ? end + 1 + boundary : 0);  // one section: no junction
     EXPECT_EQ(d2 > 0, c.hoxdu > 1);
-    EXPECT_EQ(boundary > 0, c.hoxdu > 1 && c.hoxd == 2 && d1test::IsCollocation(c.method));
+    EXPECT_EQ(boundary > 0, c.hoxdu > 1 && c.hoxd >= 2 && d1test::IsCollocation(c.method));
     EXPECT_EQ(idx, c.idx ? end + 1 : 0);  // I(0) from the start equation and one per interval
     ExpectPassesAgree(road);
   }

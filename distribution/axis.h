@@ -1,0 +1,108 @@
+// One axis of a distribution as its equation passes see it: the linked domain's method and
+// boundary-condition tests, its sections, and the loops over its node sets, built from host set
+// values and iterators. Every value is read from its property when it is asked for.
+#pragma once
+
+#include <climits>
+
+#include "domains/domain.h"
+#include "host/davavi.h"
+
+namespace zq::dist {
+
+// Loops through the host's sets: fn(value) for each element in the iterator's order, until fn
+// returns false; the result is false when the loop was cut short. The set value is released
+// before the first Next, as the iterator must hold what it needs.
+template <class Fn>
+bool ForRange(int first, int last, Fn&& fn) {
+  ZQ_IntegerSetIter it = [&] {
+    ZQ_IntSetValue range(first, last);
+    return ZQ_IntegerSetIter(range);
+  }();
+  while (it.Next())
+    if (!fn(static_cast<int>(*it))) return false;
+  return true;
+}
+
+template <class Fn>
+bool ForOne(int value, Fn&& fn) {
+  ZQ_IntegerSetIter it = [&] {
+    ZQ_IntSetValue one(static_cast<const char*>(nullptr));
+    one += value;
+    return ZQ_IntegerSetIter(one);
+  }();
+  while (it.Next())
+    if (!fn(static_cast<int>(*it))) return false;
+  return true;
+}
+
+class AxisView {
+ public:
+  explicit AxisView(ZQ_DOMAIN* dom) : dom_(dom) {}
+
+  ZQ_DOMAIN* Domain() const { return dom_; }
+
+  // The domain's DISCRETIZATIONMETHOD or ELEMENTBOUNDARYCONDITION equals the text, ignoring case.
+  bool Method(const char* name) { return SUValue::CompareCI(name, (*dom_->DISCRETIZATIONMETHOD).v()) == 0; }
+  bool Boundary(const char* name) {
+    return SUValue::CompareCI(name, (*dom_->ELEMENTBOUNDARYCONDITION).v()) == 0;
+  }
+
+  int NumSections() { return (*dom_->NUMSECTIONS).v(); }
+  int PolyPoints() { return (*dom_->NUMPOLYPOINTS).v(); }
+  int EndNode() { return dom_->ENDNODE.v(); }
+  int Base(int s) {
+    ZQ_SECTIONDATAMODEL* sec = Section(s);
+    return sec ? sec->BASE.v() : 0;
+  }
+  int NodeCount(int s) {
+    ZQ_SECTIONDATAMODEL* sec = Section(s);
+    return sec ? sec->NODECOUNT.v() : 0;
+  }
+  int NumElements(int s) {
+    ZQ_SECTIONDATAMODEL* sec = Section(s);
+    return sec ? sec->NUMELEMENTS.v() : 0;
+  }
+  double LengthValue(int s) {
+    ZQ_SECTIONDATAMODEL* sec = Section(s);
+    return sec ? sec->ELEMENTLENGTH.v() : 0.0;
+  }
+  // The ELEMENTLENGTH parameter of section s, the term of the residuals; null without sections.
+  ZQ_VarParam* Length(int s) {
+    ZQ_SECTIONDATAMODEL* sec = Section(s);
+    return sec ? &sec->ELEMENTLENGTH : nullptr;
+  }
+
+  // Node 0, the interior nodes and the end node: a copy of INTERIOR with ENDNODE added, united
+  // into the one-element set {0}.
+  template <class Fn>
+  bool ForClosed(Fn&& fn) {
+    ZQ_IntegerSetIter it = [&] {
+      ZQ_IntSetValue closed(0, INT_MIN);
+      ZQ_IntSetValue inner(dom_->INTERIOR.v());
+      inner += dom_->ENDNODE.v();
+      closed += inner;
+      return ZQ_IntegerSetIter(closed);
+    }();
+    while (it.Next())
+      if (!fn(static_cast<int>(*it))) return false;
+    return true;
+  }
+
+ private:
+  ZQ_SECTIONDATAMODEL* Section(int s) {
+    // The section asked for last is asked for again by most terms that follow.
+    if (s == lastSection_ && lastSectionPtr_) return lastSectionPtr_;
+    ZQ_Type* sections = dom_->SECTION.VirtualLink();
+    if (!sections) return nullptr;
+    lastSection_ = s;
+    lastSectionPtr_ = static_cast<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>*>(sections)->At(s);
+    return lastSectionPtr_;
+  }
+
+  ZQ_DOMAIN* dom_;
+  int lastSection_ = 0;
+  ZQ_SECTIONDATAMODEL* lastSectionPtr_ = nullptr;
+};
+
+}  // namespace zq::dist

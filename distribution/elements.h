@@ -1,0 +1,110 @@
+// The elements of an array with one to three integer keys, gathered once at the start of a pass
+// so that each term of the pass is found without a search through the array's key sets.
+//
+// A distribution plugs in each of its arrays: ElementTable<1> over a ZQ_BASE_I (the host's
+// one-key base), ElementTable<2> over a ZQ_BASE_II, ElementTable<3> over a ZQ_BASE_III, or any
+// array derived from them. A key outside the table, or one whose element the array has not made
+// yet, goes to the array's own Find, which makes it; without memory for the table every key does.
+// The table lives in host memory for one pass.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/alloc.h"
+#include "frame/array_bases.h"
+#include "host/matrix.h"
+
+namespace zq::dist {
+
+template <int N>
+class ElementTable {
+  static_assert(N >= 1 && N <= 3);
+
+ public:
+  ElementTable() = default;
+
+  template <class Array>
+  explicit ElementTable(Array* array) {
+    if (!array) return;
+    array_ = array;
+    find_ = [](ZQ_Matrix* m, const int* k) -> ZQ_Type* {
+      auto* a = static_cast<Array*>(m);
+      if constexpr (N == 1) return a->Find(k[0]);
+      else if constexpr (N == 2) return a->Find(k[0], k[1]);
+      else return a->Find(k[0], k[1], k[2]);
+    };
+    const ZQ_SetValue* keys[N] = {};
+    for (int d = 0; d < N; ++d) {
+      if constexpr (N == 1) keys[d] = &array->Keys();
+      else keys[d] = &array->Keys(d);
+    }
+    Gather(keys, array->ElementVector());
+  }
+  ~ElementTable() { FreeArray(slots_); }
+  ElementTable(const ElementTable&) = delete;
+  ElementTable& operator=(const ElementTable&) = delete;
+
+  // The element of the keys, made by the array when missing; null when there is no array or the
+  // host has no memory for the element.
+  ZQ_VarParam* operator()(const int* keys) {
+    if (slots_) {
+      std::uint64_t at = 0;
+      bool inside = true;
+      for (int d = 0; d < N; ++d) {
+        const std::uint32_t k = static_cast<std::uint32_t>(keys[d]) - static_cast<std::uint32_t>(lo_[d]);
+        inside = inside && k < extent_[d];
+        at = at * extent_[d] + k;
+      }
+      if (inside && slots_[at]) return slots_[at];
+    }
+    return array_ ? static_cast<ZQ_VarParam*>(find_(array_, keys)) : nullptr;
+  }
+
+ private:
+  void Gather(const ZQ_SetValue* const* keys, ZQ_LongPtrVectorOwnsData& elements) {
+    std::uint64_t total = 1, present = 1;
+    for (int d = 0; d < N; ++d) {
+      const int n = keys[d]->SetSize();
+      if (n <= 0) return;
+      const long long lo = keys[d]->Integer(0), hi = keys[d]->Integer(n - 1);
+      // Only dense key sets: a sparse one would cost more memory than it saves.
+      if (hi < lo || hi - lo + 1 > 4LL * n + 64) return;
+      lo_[d] = static_cast<int>(lo);
+      extent_[d] = static_cast<std::uint32_t>(hi - lo + 1);
+      size_[d] = n;
+      total *= extent_[d];
+      present *= static_cast<std::uint64_t>(n);
+    }
+    if (present > static_cast<std::uint64_t>(elements.Elements()) || total > (std::uint64_t{1} << 31)) return;
+    slots_ = AllocateArray<ZQ_VarParam*>(static_cast<std::size_t>(total));
+    if (!slots_) return;
+    if (total == present) {
+      // Every key set is without a gap: the slots are the element vector's, in its order.
+      for (std::uint64_t p = 0; p < total; ++p)
+        slots_[p] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(p)));
+      return;
+    }
+    for (std::uint64_t p = 0; p < total; ++p) slots_[p] = nullptr;
+    // Element p of the vector lies at the key positions of its row-major place.
+    int pos[N] = {};
+    for (std::uint64_t p = 0; p < present; ++p) {
+      std::uint64_t at = 0;
+      for (int d = 0; d < N; ++d)
+        at = at * extent_[d] + static_cast<std::uint64_t>(keys[d]->Integer(pos[d]) - lo_[d]);
+      slots_[at] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(p)));
+      for (int d = N - 1; d >= 0; --d) {
+        if (++pos[d] < size_[d]) break;
+        pos[d] = 0;
+      }
+    }
+  }
+
+  ZQ_Matrix* array_ = nullptr;
+  ZQ_Type* (*find_)(ZQ_Matrix*, const int*) = nullptr;
+  ZQ_VarParam** slots_ = nullptr;
+  int lo_[N] = {};
+  std::uint32_t extent_[N] = {};
+  int size_[N] = {};
+};
+
+}  // namespace zq::dist
