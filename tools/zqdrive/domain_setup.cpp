@@ -143,6 +143,30 @@ void DomainOptions::Apply(ZQ_ModelType* d) const {
   }
 }
 
+void AxisOptions::AddOptions(CLI::App& group) {
+  domain_.AddOptions(group);
+  AddTextOption(group, "--" + prefix_ + "ebc", ebc_, "the domain's element boundary condition: Backward or Forward");
+  AddTextOption(group, "--" + prefix_ + "order", orderText_, "the domain's highest derivative order");
+}
+
+void AxisOptions::Check() {
+  domain_.Check();
+  const std::string p = "--" + prefix_;
+  if (!ebc_.empty() && !Is(ebc_, "Backward") && !Is(ebc_, "Forward"))
+    throw UsageError{p + "ebc needs Backward or Forward, not '" + ebc_ + "'"};
+  if (!orderText_.empty()) {
+    const int order = ParseInt(p + "order", orderText_);
+    if (order < 0 || order > 1000)
+      throw UsageError{p + "order needs a whole number from 0 to 1000, not '" + orderText_ + "'"};
+  }
+}
+
+void AxisOptions::Apply(ZQ_ModelType* d) const {
+  domain_.Apply(d);
+  if (!ebc_.empty()) EnterValue(d, "ELEMENTBOUNDARYCONDITION", ebc_, "the domain");
+  if (!orderText_.empty()) EnterValue(d, "HIGHESTORDERDERIVATIVE", orderText_, "the domain");
+}
+
 void NodeLimit::AddOption(CLI::App& group) {
   AddTextOption(group, "--max-nodes", text_,
                 "refuse a request whose grid would hold more nodes than this (default " + std::to_string(kDefault) + ")");

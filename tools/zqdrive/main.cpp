@@ -62,7 +62,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
   AddFlag(app, "--json", o.json, "print the report as JSON");
   app.add_option("--set", o.settings,
                  "NAME=VALUE: a value the user enters on a property of the created object (repeatable; in "
-                 "--type DISTRIBUTION1D XDOMAIN.NAME names the domain's)")
+                 "the distribution modes XDOMAIN.NAME, YDOMAIN.NAME and ZDOMAIN.NAME name the domains')")
       ->type_name("VALUE")
       ->allow_extra_args(false)
       ->check([](const std::string& v) {
