@@ -104,7 +104,8 @@ double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) c
   minNodes = NumberSetting(settings, "MINNODECOUNT", minNodes);
   np = std::max(0.0, NumberSetting(settings, "NUMPOLYPOINTS", np));
   const double endNode = NumberSetting(settings, "ENDNODE", 0);
-  if (!(ns >= 1) || !std::isfinite(ns)) return std::max(endNode, minNodes);
+  // Node numbers run from 0 to the last interval's end.
+  if (!(ns >= 1) || !std::isfinite(ns)) return std::max(endNode, minNodes) + 1;
   // More sections than any limit allows are refused before they are walked.
   if (ns > 1e8) return ns;
   const double length = NumberSetting(settings, "LENGTH", length_);
@@ -124,7 +125,7 @@ double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) c
     if (!std::isfinite(n)) return HUGE_VAL;
     total += n < minNodes ? minNodes : std::ceil(n / (np + 1)) * (np + 1);
   }
-  return std::max(total, endNode);
+  return std::max(total, endNode) + 1;
 }
 
 void DomainOptions::Apply(ZQ_ModelType* d) const {
