@@ -159,7 +159,8 @@ TEST(DistributionModeIntegrals, NoneAskedNoIntegralTermAppears) {
   for (const char* type : {"DISTRIBUTION2D", "DISTRIBUTION3D"}) {
     const drv::Outcome r = drv::Drive(std::string("--type ") + type + " --x-spacing 0.5 --integrals none --json");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const Json& e : Json::parse(r.out).at("equations"))
+    const Json doc = Json::parse(r.out);
+    for (const Json& e : doc.at("equations"))
       for (const Json& term : e.at("nonzeros"))
         EXPECT_NE(term.get<std::string>().rfind("ID", 0), 0u) << type << ": " << e.dump();
   }
