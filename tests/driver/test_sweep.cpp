@@ -61,6 +61,12 @@ const SweepCase kCases[] = {
     {"AngleDomain", "--type ANGLEDOMAIN --json", ""},
     {"Distribution1d", "--type DISTRIBUTION1D --method CFD4 --order 2 --integrals idx --json",
      "the domain's assignments and the distribution's passes return negative statuses when they run out of memory"},
+    {"Distribution2d",
+     "--type DISTRIBUTION2D --x-method CFD2 --x-spacing 0.5 --x-order 2 --y-method OCFE2 --y-spacing 0.5 --y-order 2 "
+     "--y-ebc Forward --integrals idx,idxdy --json", ""},
+    {"Distribution3d",
+     "--type DISTRIBUTION3D --x-spacing 0.5 --y-spacing 0.5 --z-method CFD2 --z-spacing 0.5 --z-order 2 "
+     "--integrals idz,idxdydz --json", ""},
     {"Interpolate", "--procedure INTERPOLATE --x 0.3 --xs 0,1,2 --ys 0,10,30 --n 3 --y 2.5 --json", ""},
 };
 
