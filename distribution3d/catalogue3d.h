@@ -40,7 +40,7 @@ struct Arrays {
   }
 };
 
-inline constexpr int kTemplateCount = 265;
+inline constexpr int kTemplateCount = 418;
 
 using zq::dist::kAxisX;
 using zq::dist::kAxisY;
@@ -185,6 +185,101 @@ inline constexpr zq::dist::Row kRows[] = {
       X(217), Y(230), Z(247)),
     R("((12 × (D2[n] × sq(h(s)))) - (((((4 × V[n-2]) - V[n-3]) + (6 × V[n-1])) - (20 × V[n])) + (11 × V[n+1])))",
       X(218), Y(231), Z(248)),
+    // "OCFE2"
+    R("((D[B] × h(s)) + (V[B+2] - ((-3.0 × V[B]) + (4.0 × V[B+1]))))",
+      X(266), Y(276), Z(288)),
+    R("((D[E] × h(s)) - (((3.0 × V[E]) - (4.0 × V[E-1])) + V[E-2]))",
+      X(267), Y(277), Z(289)),
+    R("((D[b+1] × h(s)) + (V[b] - V[b+2]))",
+      X(268), Y(278), Z(290)),
+    R("((D[b+2] × h(s)) - ((V[b] - (4.0 × V[b+1])) + (3.0 × V[b+2])))",
+      X(269), Y(279), Z(291), X(273), Y(283)),
+    R("((D[b] × h(s)) + ((3.0 × V[b]) + (V[b+2] - (4.0 × V[b+1]))))",
+      X(270), Y(280), Z(292)),
+    R("((D2[b+1] × sq(h(s))) - (((4.0 × V[b]) - (8.0 × V[b+1])) + (4.0 × V[b+2])))",
+      X(271), Y(281), Z(293)),
+    R("((D[b] × h(s)) + (V[b+2] - ((-3.0 × V[b]) + (4.0 × V[b+1]))))",
+      X(272), Y(282), Z(294)),
+    R("((D[b+2] × h(s)) - (((3.0 × V[b+2]) - (4.0 × V[b+1])) + V[b]))",
+      Z(295)),
+    R("(I[b+1] - (h(s) × (((0.20833 × V[b]) + (0.33333 × V[b+1])) - (0.04166 × V[b+2]))))",
+      X(274), Y(284), Z(296)),
+    R("(I[b+2] - (h(s) × (((-0.04166 × V[b]) + (0.33333 × V[b+1])) + (0.20833 × V[b+2]))))",
+      X(275), Y(285), Z(297)),
+    R("(T[b+1] - (h(s) × (((0.20833 × S[b]) + (0.33333 × S[b+1])) - (0.04166 × S[b+2]))))",
+      Y(286, kIdxdy, kIdx), Z(298, kIdxdz, kIdx), Z(300, kIdydz, kIdy), Z(302, kIdxdydz, kIdxdy)),
+    R("(T[b+2] - (h(s) × (((-0.04166 × S[b]) + (0.33333 × S[b+1])) + (0.20833 × S[b+2]))))",
+      Y(287, kIdxdy, kIdx), Z(299, kIdxdz, kIdx), Z(301, kIdydz, kIdy), Z(303, kIdxdydz, kIdxdy)),
+    // "OCFE3"
+    R("((D[B] × h(s)) - ((((-7.0 × V[B]) + (8.19615 × V[B+1])) - (2.19615 × V[B+2])) + V[B+3]))",
+      X(304), Y(317), Z(333)),
+    R("((D[E] × h(s)) + (V[E-3] - (((7.0 × V[E]) - (8.19615 × V[E-1])) + (2.19615 × V[E-2]))))",
+      X(305), Y(318), Z(334)),
+    R("((D[b+1] × h(s)) + ((0.73205 × V[b+3]) - (((-2.73205 × V[b]) + (1.73205 × V[b+1])) + (1.73205 × V[b+2]))))",
+      X(306), Y(319), Z(335)),
+    R("((D[b+2] × h(s)) - ((((0.73205 × V[b]) - (1.73205 × V[b+1])) - (1.73205 × V[b+2])) + (2.73205 × V[b+3])))",
+      X(307), Y(320), Z(336)),
+    R("((D[b+3] × h(s)) - ((((2.19615 × V[b+1]) - V[b]) - (8.19615 × V[b+2])) + (7.0 × V[b+3])))",
+      X(308), Y(321), Z(337), X(313), Z(342)),
+    R("((D[b] × h(s)) + ((7.0 × V[b]) - ((V[b+3] - (2.19615 × V[b+2])) + (8.19615 × V[b+1]))))",
+      X(309), Y(322)),
+    R("((D[b] × h(s)) - ((((-7.0 × V[b]) + (8.19615 × V[b+1])) - (2.19615 × V[b+2])) + V[b+3]))",
+      Z(338), X(312), Y(325), Z(341)),
+    R("((D[b+3] × h(s)) + (V[b] - (((7.0 × V[b+3]) - (8.19615 × V[b+2])) + (2.19615 × V[b+1]))))",
+      Y(326)),
+    R("((D2[b+1] × sq(h(s))) + ((4.3923 × V[b+3]) - (((16.3923 × V[b]) - (24.0 × V[b+1])) + (12.0 × V[b+2]))))",
+      X(310), Y(323), Z(339)),
+    R("((D2[b+2] × sq(h(s))) - ((((-4.3923 × V[b]) + (12.0 × V[b+1])) - (24.0 × V[b+2])) + (16.3923 × V[b+3])))",
+      X(311), Y(324), Z(340)),
+    R("(I[b+1] - (h(s) × ((((0.08978 × V[b]) + (0.12972 × V[b+1])) - (0.01462 × V[b+2])) + (0.00645 × V[b+3]))))",
+      X(314), Y(327), Z(343)),
+    R("(I[b+2] - (h(s) × ((((-0.09623 × V[b]) + (0.3849 × V[b+1])) + (0.3849 × V[b+2])) - (0.09623 × V[b+3]))))",
+      X(315), Y(328), Z(344)),
+    R("(I[b+3] - (h(s) × ((((0.00645 × V[b]) - (0.01462 × V[b+1])) + (0.12972 × V[b+2])) + (0.08978 × V[b+3]))))",
+      X(316), Y(329), Z(345)),
+    R("(T[b+1] - (h(s) × ((((0.08978 × S[b]) + (0.12972 × S[b+1])) - (0.01462 × S[b+2])) + (0.00645 × S[b+3]))))",
+      Y(330, kIdxdy, kIdx), Z(346, kIdxdz, kIdx), Z(349, kIdydz, kIdy), Z(352, kIdxdydz, kIdxdy)),
+    R("(T[b+2] - (h(s) × ((((-0.09623 × S[b]) + (0.3849 × S[b+1])) + (0.3849 × S[b+2])) - (0.09623 × S[b+3]))))",
+      Y(331, kIdxdy, kIdx), Z(347, kIdxdz, kIdx), Z(350, kIdydz, kIdy), Z(353, kIdxdydz, kIdxdy)),
+    R("(T[b+3] - (h(s) × ((((0.00645 × S[b]) - (0.01462 × S[b+1])) + (0.12972 × S[b+2])) + (0.08978 × S[b+3]))))",
+      Y(332, kIdxdy, kIdx), Z(348, kIdxdz, kIdx), Z(351, kIdydz, kIdy), Z(354, kIdxdydz, kIdxdy)),
+    // "OCFE4"
+    R("((D[B] × h(s)) + (V[B+4] - ((((-13.0 × V[B]) + (14.78831 × V[B+1])) - (2.66667 × V[B+2])) + (1.87836 × V[B+3]))))",
+      X(355), Y(371), Z(391)),
+    R("((D[E] × h(s)) - (((((13.0 × V[E]) - (14.78831 × V[E-1])) + (2.66667 × V[E-2])) - (1.87836 × V[E-3])) + V[E-4]))",
+      X(356), Y(372), Z(392)),
+    R("((D[b+1] × h(s)) - (((((-5.32379 × V[b]) + (3.87298 × V[b+1])) + (2.06559 × V[b+2])) - (1.29099 × V[b+3])) + (0.67621 × V[b+4])))",
+      X(357), Y(373), Z(393)),
+    R("((D[b+2] × h(s)) + ((1.5 × V[b+4]) - (((1.5 × V[b]) - (3.22749 × V[b+1])) + (3.22749 × V[b+3]))))",
+      X(358), Y(374), Z(394)),
+    R("((D[b+3] × h(s)) - (((((-0.67621 × V[b]) + (1.29099 × V[b+1])) - (2.06559 × V[b+2])) - (3.87298 × V[b+3])) + (5.32379 × V[b+4])))",
+      X(359), Y(375), Z(395)),
+    R("((D[b+4] × h(s)) - ((((V[b] - (1.87836 × V[b+1])) + (2.66667 × V[b+2])) - (14.78831 × V[b+3])) + (13.0 × V[b+4])))",
+      X(360), Y(376), Z(396), X(366), Y(382), Z(402)),
+    R("((D[b] × h(s)) + (V[b+4] - ((((-13.0 × V[b]) + (14.78831 × V[b+1])) - (2.66667 × V[b+2])) + (1.87836 × V[b+3]))))",
+      X(361), Y(377), Z(397), X(365), Y(381), Z(401)),
+    R("((D2[b+1] × sq(h(s))) - (((((53.2379 × V[b]) - (73.33333 × V[b+1])) + (26.66666 × V[b+2])) - (13.33333 × V[b+3])) + (6.7621 × V[b+4])))",
+      X(362), Y(378), Z(398)),
+    R("((D2[b+2] × sq(h(s))) + ((6.0 × V[b+4]) - ((((-6.0 × V[b]) + (16.66667 × V[b+1])) - (21.33334 × V[b+2])) + (16.66667 × V[b+3]))))",
+      X(363), Y(379), Z(399)),
+    R("((D2[b+3] × sq(h(s))) - (((((6.7621 × V[b]) - (13.33333 × V[b+1])) + (26.66666 × V[b+2])) - (73.33333 × V[b+3])) + (53.2379 × V[b+4])))",
+      X(364), Y(380), Z(400)),
+    R("(I[b+1] - (h(s) × (((((0.04824 × V[b]) + (0.06788 × V[b+1])) - (0.00499 × V[b+2])) + (0.00333 × V[b+3])) - (0.00176 × V[b+4]))))",
+      X(367), Y(383), Z(403)),
+    R("(I[b+2] - (h(s) × (((((-0.07949 × V[b]) + (0.27272 × V[b+1])) + (0.22722 × V[b+2])) - (0.06616 × V[b+3])) + (0.03301 × V[b+4]))))",
+      X(368), Y(384), Z(404)),
+    R("(I[b+3] - (h(s) × (((((0.03301 × V[b]) - (0.06616 × V[b+1])) + (0.22722 × V[b+2])) + (0.27272 × V[b+3])) - (0.07949 × V[b+4]))))",
+      X(369), Y(385), Z(405)),
+    R("(I[b+4] - (h(s) × (((((-0.00176 × V[b]) + (0.00333 × V[b+1])) - (0.00499 × V[b+2])) + (0.06788 × V[b+3])) + (0.04824 × V[b+4]))))",
+      X(370), Y(386), Z(406)),
+    R("(T[b+1] - (h(s) × (((((0.04824 × S[b]) + (0.06788 × S[b+1])) - (0.00499 × S[b+2])) + (0.00333 × S[b+3])) - (0.00176 × S[b+4]))))",
+      Y(387, kIdxdy, kIdx), Z(407, kIdxdz, kIdx), Z(411, kIdydz, kIdy), Z(415, kIdxdydz, kIdxdy)),
+    R("(T[b+2] - (h(s) × (((((-0.07949 × S[b]) + (0.27272 × S[b+1])) + (0.22722 × S[b+2])) - (0.06616 × S[b+3])) + (0.03301 × S[b+4]))))",
+      Y(388, kIdxdy, kIdx), Z(408, kIdxdz, kIdx), Z(412, kIdydz, kIdy), Z(416, kIdxdydz, kIdxdy)),
+    R("(T[b+3] - (h(s) × (((((0.03301 × S[b]) - (0.06616 × S[b+1])) + (0.22722 × S[b+2])) + (0.27272 × S[b+3])) - (0.07949 × S[b+4]))))",
+      Y(389, kIdxdy, kIdx), Z(409, kIdxdz, kIdx), Z(413, kIdydz, kIdy), Z(417, kIdxdydz, kIdxdy)),
+    R("(T[b+4] - (h(s) × (((((-0.00176 × S[b]) + (0.00333 × S[b+1])) - (0.00499 × S[b+2])) + (0.06788 × S[b+3])) + (0.04824 × S[b+4]))))",
+      Y(390, kIdxdy, kIdx), Z(410, kIdxdz, kIdx), Z(414, kIdydz, kIdy), Z(418, kIdxdydz, kIdxdy)),
 };
 
 // The blocks in catalogue order: the integral start equations (one block per template axis,
@@ -326,6 +421,76 @@ inline constexpr zq::dist::BlockText kBlocks[] = {
       if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn254 ; ZQ_Eqn255 ; ZQ_Eqn256 ; ZQ_Eqn257 ) ;
       if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn258 ; ZQ_Eqn259 ; ZQ_Eqn260 ; ZQ_Eqn261 ) ;
       if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn262 ; ZQ_Eqn263 ; ZQ_Eqn264 ; ZQ_Eqn265 ))~"},
+    // Collocation: element-boundary slope equations whenever the axis's HOD is 2 or more, and the
+    // Forward one at every element end but the domain's last node, internal section junctions
+    // included, so that Forward gives each element boundary its second slope equation as
+    // Backward does.
+    {"OCFE2", kAxisX, 29, R"~(
+      if HOXDU > 0: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn266 else if s = NS and EBC = "Forward": ZQ_Eqn267 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn268 ; if EBC = "Backward": ZQ_Eqn269 else ZQ_Eqn270 ) ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( j ∈ {0} ∪ IY ∪ {EY} → k ∈ {0} ∪ IZ ∪ {EZ} → ZQ_Eqn271 ;
+        if HOXD ≥ 2 and EBC = "Backward" and b ≠ 0: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn272
+        else if HOXD ≥ 2 and EBC = "Forward" and (b + 2 ≠ E or s ≠ NS): j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn273 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn274 ; ZQ_Eqn275 ))~"},
+    {"OCFE2", kAxisY, 30, R"~(
+      if HOYDU > 0: i ∈ [0 : EX] → k ∈ [0 : EZ] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn276 else if s = NS and EBC = "Forward": ZQ_Eqn277 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn278 ; if EBC = "Backward": ZQ_Eqn279 else ZQ_Eqn280 ) ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → ZQ_Eqn281 ;
+        if HOYD ≥ 2 and EBC = "Backward" and b ≠ 0: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn282
+        else if HOYD ≥ 2 and EBC = "Forward" and (b + 2 ≠ E or s ≠ NS): i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn283 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn284 ; ZQ_Eqn285 ) ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn286 ; ZQ_Eqn287 ))~"},
+    {"OCFE2", kAxisZ, 31, R"~(
+      if HOZDU > 0: i ∈ [0 : EX] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn288 else if s = NS and EBC = "Forward": ZQ_Eqn289 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn290 ; if EBC = "Backward": ZQ_Eqn291 else ZQ_Eqn292 ) ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn293 ;
+        if HOZD ≥ 2 and EBC = "Backward" and b ≠ 0: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn294
+        else if HOZD ≥ 2 and EBC = "Forward" and (b + 2 ≠ E or s ≠ NS): i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn295 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn296 ; ZQ_Eqn297 ) ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn298 ; ZQ_Eqn299 ) ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn300 ; ZQ_Eqn301 ) ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn302 ; ZQ_Eqn303 ))~"},
+    {"OCFE3", kAxisX, 32, R"~(
+      if HOXDU > 0: j ∈ [0 : EY] → k ∈ [0 : EZ] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn304 else if s = NS and EBC = "Forward": ZQ_Eqn305 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn306 ; ZQ_Eqn307 ; if EBC = "Backward": ZQ_Eqn308 else ZQ_Eqn309 ) ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( j ∈ {0} ∪ IY ∪ {EY} → k ∈ {0} ∪ IZ ∪ {EZ} → ( ZQ_Eqn310 ; ZQ_Eqn311 ) ;
+        if HOXD ≥ 2 and EBC = "Backward" and b ≠ 0: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn312
+        else if HOXD ≥ 2 and EBC = "Forward" and (b + 3 ≠ E or s ≠ NS): j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn313 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn314 ; ZQ_Eqn315 ; ZQ_Eqn316 ))~"},
+    {"OCFE3", kAxisY, 33, R"~(
+      if HOYDU > 0: i ∈ [0 : EX] → k ∈ [0 : EZ] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn317 else if s = NS and EBC = "Forward": ZQ_Eqn318 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn319 ; ZQ_Eqn320 ; if EBC = "Backward": ZQ_Eqn321 else ZQ_Eqn322 ) ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → ( ZQ_Eqn323 ; ZQ_Eqn324 ) ;
+        if HOYD ≥ 2 and EBC = "Backward" and b ≠ 0: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn325
+        else if HOYD ≥ 2 and EBC = "Forward" and (b + 3 ≠ E or s ≠ NS): i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn326 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn327 ; ZQ_Eqn328 ; ZQ_Eqn329 ) ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn330 ; ZQ_Eqn331 ; ZQ_Eqn332 ))~"},
+    {"OCFE3", kAxisZ, 34, R"~(
+      if HOZDU > 0: i ∈ [0 : EX] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn333 else if s = NS and EBC = "Forward": ZQ_Eqn334 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn335 ; ZQ_Eqn336 ; if EBC = "Backward": ZQ_Eqn337 else ZQ_Eqn338 ) ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ( ZQ_Eqn339 ; ZQ_Eqn340 ) ;
+        if HOZD ≥ 2 and EBC = "Backward" and b ≠ 0: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn341
+        else if HOZD ≥ 2 and EBC = "Forward" and (b + 3 ≠ E or s ≠ NS): i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn342 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn343 ; ZQ_Eqn344 ; ZQ_Eqn345 ) ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn346 ; ZQ_Eqn347 ; ZQ_Eqn348 ) ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn349 ; ZQ_Eqn350 ; ZQ_Eqn351 ) ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn352 ; ZQ_Eqn353 ; ZQ_Eqn354 ))~"},
+    {"OCFE4", kAxisX, 35, R"~(
+      if HOXDU > 0: j ∈ [0 : EY] → k ∈ [0 : EZ] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn355 else if s = NS and EBC = "Forward": ZQ_Eqn356 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn357 ; ZQ_Eqn358 ; ZQ_Eqn359 ; if EBC = "Backward": ZQ_Eqn360 else ZQ_Eqn361 ) ) ;
+      if HOXDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( j ∈ {0} ∪ IY ∪ {EY} → k ∈ {0} ∪ IZ ∪ {EZ} → ( ZQ_Eqn362 ; ZQ_Eqn363 ; ZQ_Eqn364 ) ;
+        if HOXD ≥ 2 and EBC = "Backward" and b ≠ 0: j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn365
+        else if HOXD ≥ 2 and EBC = "Forward" and (b + 4 ≠ E or s ≠ NS): j ∈ [0 : EY] → k ∈ [0 : EZ] → ZQ_Eqn366 ) ;
+      if "idx" ∈ INTEGRALS or "idxdy" ∈ INTEGRALS or "idxdz" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → j ∈ [0 : EY] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn367 ; ZQ_Eqn368 ; ZQ_Eqn369 ; ZQ_Eqn370 ))~"},
+    {"OCFE4", kAxisY, 36, R"~(
+      if HOYDU > 0: i ∈ [0 : EX] → k ∈ [0 : EZ] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn371 else if s = NS and EBC = "Forward": ZQ_Eqn372 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn373 ; ZQ_Eqn374 ; ZQ_Eqn375 ; if EBC = "Backward": ZQ_Eqn376 else ZQ_Eqn377 ) ) ;
+      if HOYDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( i ∈ {0} ∪ IX ∪ {EX} → k ∈ {0} ∪ IZ ∪ {EZ} → ( ZQ_Eqn378 ; ZQ_Eqn379 ; ZQ_Eqn380 ) ;
+        if HOYD ≥ 2 and EBC = "Backward" and b ≠ 0: i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn381
+        else if HOYD ≥ 2 and EBC = "Forward" and (b + 4 ≠ E or s ≠ NS): i ∈ {0} ∪ IX ∪ {EX} → k ∈ [0 : EZ] → ZQ_Eqn382 ) ;
+      if "idy" ∈ INTEGRALS or "idydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn383 ; ZQ_Eqn384 ; ZQ_Eqn385 ; ZQ_Eqn386 ) ;
+      if "idxdy" ∈ INTEGRALS or "idxdydz" ∈ INTEGRALS: k ∈ [0 : EZ] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn387 ; ZQ_Eqn388 ; ZQ_Eqn389 ; ZQ_Eqn390 ))~"},
+    {"OCFE4", kAxisZ, 37, R"~(
+      if HOZDU > 0: i ∈ [0 : EX] → j ∈ [0 : EY] → s ∈ [1 : NS] → ( if s = 1 and EBC = "Backward": ZQ_Eqn391 else if s = NS and EBC = "Forward": ZQ_Eqn392 ; e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn393 ; ZQ_Eqn394 ; ZQ_Eqn395 ; if EBC = "Backward": ZQ_Eqn396 else ZQ_Eqn397 ) ) ;
+      if HOZDU > 1: s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ( ZQ_Eqn398 ; ZQ_Eqn399 ; ZQ_Eqn400 ) ;
+        if HOZD ≥ 2 and EBC = "Backward" and b ≠ 0: i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn401
+        else if HOZD ≥ 2 and EBC = "Forward" and (b + 4 ≠ E or s ≠ NS): i ∈ {0} ∪ IX ∪ {EX} → j ∈ {0} ∪ IY ∪ {EY} → ZQ_Eqn402 ) ;
+      if "idz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn403 ; ZQ_Eqn404 ; ZQ_Eqn405 ; ZQ_Eqn406 ) ;
+      if "idxdz" ∈ INTEGRALS: j ∈ [0 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn407 ; ZQ_Eqn408 ; ZQ_Eqn409 ; ZQ_Eqn410 ) ;
+      if "idydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [0 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn411 ; ZQ_Eqn412 ; ZQ_Eqn413 ; ZQ_Eqn414 ) ;
+      if "idxdydz" ∈ INTEGRALS: j ∈ [1 : EY] → i ∈ [1 : EX] → s ∈ [1 : NS] → e ∈ [1 : NE] → b ∈ {B + (e-1) × (P+1)} → ( ZQ_Eqn415 ; ZQ_Eqn416 ; ZQ_Eqn417 ; ZQ_Eqn418 ))~"},
 };
 
 inline constexpr auto kCatalogue = zq::dist::MakeCatalogue<Arrays, kTemplateCount>(kRows, kBlocks);

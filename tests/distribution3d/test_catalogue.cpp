@@ -343,7 +343,16 @@ INSTANTIATE_TEST_SUITE_P(Methods, Counts,
                          ::testing::Values(CountCase{"CFD4_HOD1", Sections("CFD4", 1), 0, 0},
                                            CountCase{"CFD4_HOD2", Sections("CFD4", 2), 1, 14},
                                            CountCase{"UBFD4_HOD1", Sections("UBFD4", 1), 0, 0},
-                                           CountCase{"UBFD4_HOD2", Sections("UBFD4", 2), 1, 14}),
+                                           CountCase{"UBFD4_HOD2", Sections("UBFD4", 2), 1, 14},
+                                           // collocation: every element boundary but the domain's
+                                           // ends, and the inner points of every element
+                                           CountCase{"OCFE2_HOD2", Sections("OCFE2", 2), 7, 8},
+                                           CountCase{"OCFE2_HOD2_Forward", Sections("OCFE2", 2, "Forward"), 7, 8},
+                                           CountCase{"OCFE3_HOD2", Sections("OCFE3", 2), 3, 8},
+                                           CountCase{"OCFE3_HOD2_Forward", Sections("OCFE3", 2, "Forward"), 3, 8},
+                                           CountCase{"OCFE4_HOD1", Sections("OCFE4", 1), 0, 0},
+                                           CountCase{"OCFE4_HOD2", Sections("OCFE4", 2), 3, 12},
+                                           CountCase{"OCFE4_HOD2_Forward", Sections("OCFE4", 2, "Forward"), 3, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A CFD4 line of one section of eight intervals, and where two sections meet with first
@@ -380,6 +389,71 @@ INSTANTIATE_TEST_SUITE_P(
         JunctionCase{"NotANumber", {0.5, std::nan("")}, "141:0 142:1 145:2 148:4 149:3 143:5 145:6 146:7 147:8 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The first line along x (j = k = 0) of a collocation block, "template:node" per instance of the
+// templates asked for: one slope per node from the first-derivative loop, in the order of the
+// elements, and the element-boundary slopes, at internal section junctions for Forward too.
+struct LineCase {
+  const char* name;
+  AxisData x;
+  std::set<int> templates;
+  const char* line;
+};
+class CollocationLine : public HostTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(CollocationLine, ListsTheSlopesInOrder) {
+  Road road(GetParam().x, Line("none", 1), Line("none", 1), "None");
+  road.Passes();
+  std::ostringstream out;
+  for (const auto& e : road.Expressions()) {
+    const std::string d = road.Defines(e);
+    if (GetParam().templates.count(Road::Template(e)) && d.find(",0,0)") != std::string::npos)
+      out << Road::Template(e) << ":" << d.substr(d.find('(') + 1, d.find(',') - d.find('(') - 1) << " ";
+  }
+  EXPECT_EQ(out.str(), GetParam().line);
+  ExpectPassesAgree(road);
+}
+
+const std::set<int> kOcfe2Slopes = {266, 267, 268, 269, 270};
+const std::set<int> kOcfe3Boundaries = {312, 313};
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CollocationLine,
+    ::testing::Values(
+        LineCase{"Ocfe2Backward", disttest::Axis("OCFE2", {1.0}, 4, "Backward", 1), kOcfe2Slopes,
+                 "266:0 268:1 269:2 268:3 269:4 "},
+        LineCase{"Ocfe2Forward", disttest::Axis("OCFE2", {1.0}, 4, "Forward", 1), kOcfe2Slopes,
+                 "267:4 268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe2ForwardInLowerCase", disttest::Axis("OCFE2", {1.0}, 4, "forward", 1), kOcfe2Slopes,
+                 "267:4 268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe2NeitherCondition", disttest::Axis("OCFE2", {1.0}, 4, "Central", 1), kOcfe2Slopes,
+                 "268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe3BackwardBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Backward", 2), kOcfe3Boundaries,
+                 "312:3 312:6 312:9 "},
+        LineCase{"Ocfe3ForwardBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Forward", 2), kOcfe3Boundaries,
+                 "313:3 313:6 313:9 "},
+        LineCase{"Ocfe3ThirdOrderKeepsBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Forward", 3),
+                 kOcfe3Boundaries, "313:3 313:6 313:9 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without VALUE's array (the host had no memory to make it) a pass that needs it ends with a
+// negative count and one that needs none completes; neither crashes.
+TEST_F(Catalogue3d, MissingValueArray) {
+  const struct {
+    const char* method;
+    int result;
+  } cases[] = {{"OCFE2", -1}, {"none", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    Road road(Line(c.method, 2, 1), Line("none", 2), Line("none", 2), "idx");
+    road.Dist().VALUE.SetVirtualLink(nullptr, false);
+    davavi_test::FailAllocationAt(1);
+    const int result = road.Dist().SetUpEquations();
+    davavi_test::FailAllocationAt(0);
+    EXPECT_EQ(road.Dist().VALUE.CurrentIfAny(), nullptr);
+    EXPECT_EQ(result, c.result);
+  }
+}
+
 // Highest polynomial degree along its axis for which a template holds exactly on one uniform
 // section; one degree higher it must fail somewhere.
 int Degree(int t) {
@@ -404,14 +478,31 @@ int Degree(int t) {
       return 5;
   }
   if (t >= 141 && t <= 265) return 4;  // five-point differences, quartic quadrature
+  // Collocation: the polynomial through the element's nodes; curvature at the middle point of a
+  // symmetric element one degree higher.
+  switch (t) {
+    case 271: case 281: case 293:
+      return 3;
+    case 363: case 379: case 399:
+      return 5;
+  }
+  if (t >= 266 && t <= 303) return 2;
+  if (t >= 304 && t <= 354) return 3;
+  if (t >= 355 && t <= 418) return 4;
   return -1;
 }
+
+// Collocation constants are written to four or five decimals: what that leaves of a residual on
+// monomials scaled to the element, per unit length for the interval integrals. Difference
+// templates are held to rounding (1e-10) and must miss by 100 times that one degree above.
+constexpr double kWrittenPrecision = 5e-4;
 
 struct MethodCase {
   const char* method;
   int order;
   std::vector<double> lengths = {0.5, 0.5};
   int intervals = 4;
+  const char* ebc = "Backward";
 };
 class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCase> {};
 
@@ -419,7 +510,7 @@ class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCa
 // own axis with a polynomial of degree m there and degree 1 across, so the other keys matter.
 TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
   const MethodCase& c = GetParam();
-  const AxisData a = disttest::Axis(c.method, c.lengths, c.intervals, "Backward", c.order);
+  const AxisData a = disttest::Axis(c.method, c.lengths, c.intervals, c.ebc, c.order);
   Road road(a, a, a, "idx idy idz idxdy idxdz idydz idxdydz");
   road.Passes();
   ExpectPassesAgree(road);
@@ -440,19 +531,24 @@ TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
         break;
       }
     const double c = road.Axis(axis).Position(road.Of(leaves.front()).keys[axis]);
+    const double unit = a.Collocation() ? kWrittenPrecision : 1e-10;
     for (int m : {d, d + 1}) {
       std::vector<Monomial> f = {{-0.3, 1.0, 1}, {0.2, 1.0, 1}, {-0.1, 1.0, 1}};
       f[static_cast<std::size_t>(axis)] = {c, h, m};
       const disttest::Field field({&road.Axis(0), &road.Axis(1), &road.Axis(2)}, f);
-      const double r = std::fabs(road.Residual(e, field));
+      // Interval integrals measured per unit length, as the derivatives are.
+      const bool integral = road.Of(leaves.front()).meaning.along[axis] > 2;
+      const double r = std::fabs(road.Residual(e, field)) / (integral ? h : 1.0) / unit;
       if (m == d) worstExact[t] = std::max(worstExact[t], r);
       else bestAbove[t] = std::max(bestAbove[t], r);
     }
   }
   ASSERT_FALSE(worstExact.empty());
   for (const auto& [t, r] : worstExact) {
-    EXPECT_LT(r, 1e-10) << "ZQ_Eqn" << t << " not exact at degree " << Degree(t);
-    EXPECT_GT(bestAbove[t], 1e-8) << "ZQ_Eqn" << t << " exact one degree above " << Degree(t);
+    EXPECT_LT(r, 1.0) << "ZQ_Eqn" << t << " not exact at degree " << Degree(t);
+    // One degree above, the collocation residuals on an element stay within what the written
+    // constants leave; the one-dimensional suite holds the same constants against that bound.
+    if (!a.Collocation()) EXPECT_GT(bestAbove[t], 100.0) << "ZQ_Eqn" << t << " exact one degree above " << Degree(t);
   }
 }
 
@@ -461,10 +557,17 @@ INSTANTIATE_TEST_SUITE_P(Methods, Exactness,
                                            MethodCase{"FFD1", 2}, MethodCase{"FFD2", 2}, MethodCase{"CFD2", 1},
                                            MethodCase{"CFD2", 2}, MethodCase{"CFD4", 1, {0.5, 0.5}, 8},
                                            MethodCase{"CFD4", 1, {0.25, 0.75}, 8}, MethodCase{"CFD4", 2, {0.5, 0.5}, 8},
-                                           MethodCase{"UBFD4", 2, {0.5, 0.5}, 8}),
+                                           MethodCase{"UBFD4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6},
+                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6, "Forward"},
+                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6},
+                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6, "Forward"},
+                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8, "Forward"}),
                          [](const auto& info) {
                            return std::string(info.param.method) + "_HOD" + std::to_string(info.param.order) +
-                                  (info.param.lengths[0] == info.param.lengths[1] ? "" : "_unequal");
+                                  (info.param.lengths[0] == info.param.lengths[1] ? "" : "_unequal") + "_" +
+                                  info.param.ebc;
                          });
 
 // A negative count of the base is returned unchanged, and nothing is declared or registered.
