@@ -271,6 +271,8 @@ struct JunctionCase {
   std::string what;
   const char* method;
   const char* ebc;
+  std::vector<double> lengths;
+  int order;  // HIGHESTORDERDERIVATIVE: below 2 no junction equations at all
 };
 void PrintTo(const JunctionCase& c, std::ostream* os) { *os << c.what; }
 
@@ -279,14 +281,14 @@ class JunctionNodes : public HostTest, public ::testing::WithParamInterface<Junc
 TEST_P(JunctionNodes, OneEquationOnEveryNodeOfAJunctionPlane) {
   const JunctionCase& jc = GetParam();
   if (box3d::AwaitingCatalogue(jc.method)) GTEST_SKIP() << jc.method << ": awaiting its catalogue blocks";
-  // Two unequal sections along each axis.
-  const AxisData a = disttest::Axis(jc.method, {0.45, 0.55}, 2, jc.ebc, 2);
+  // Two sections along each axis.
+  const AxisData a = disttest::Axis(jc.method, jc.lengths, 2, jc.ebc, jc.order);
   Box box(a, a, a, nullptr);
   const bool collocation = a.Collocation();
   const int step = a.PolyPoints() + 1;
   const int end = box.Axis(0).End();
   auto onPlane = [&](int n) {
-    if (n == 0 || n == end) return false;
+    if (n == 0 || n == end || jc.order < 2) return false;
     return collocation ? n % step == 0 : n == a.sections[0].intervals;
   };
   std::map<std::tuple<int, int, int>, int> extra;  // node: derivative equations beyond one per axis
@@ -307,8 +309,12 @@ TEST_P(JunctionNodes, OneEquationOnEveryNodeOfAJunctionPlane) {
 
 std::vector<JunctionCase> JunctionCases() {
   std::vector<JunctionCase> out;
-  for (const MethodCase& m : kMethods)
-    for (const char* ebc : {"Backward", "Forward"}) out.push_back({std::string(m.method) + " " + ebc, m.method, ebc});
+  for (const MethodCase& m : kMethods) {
+    for (const char* ebc : {"Backward", "Forward"})
+      out.push_back({std::string(m.method) + " " + ebc + " unequal", m.method, ebc, {0.45, 0.55}, 2});
+    out.push_back({std::string(m.method) + " equal", m.method, "Backward", {0.5, 0.5}, 2});
+    out.push_back({std::string(m.method) + " first order", m.method, "Forward", {0.45, 0.55}, 1});
+  }
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Methods, JunctionNodes, ::testing::ValuesIn(JunctionCases()), gt::NameByWhat());
