@@ -182,7 +182,7 @@ TEST_F(Catalogue3d, IntegralStartsOnAGridOfTwoIntervalsPerAxis) {
   EXPECT_EQ(n.at(4), 9);
   EXPECT_EQ(n.at(5), 6);
   EXPECT_EQ(davavi_test::Infix(road.Expressions()[0], [&](const ZQ_VarParam* p) { return road.Name(p); }),
-            "(IDX(0,0,0))");
+            "unary(IDX(0,0,0))");
   EXPECT_EQ(road.Expressions()[0].stream.front().op, 1);
 }
 
