@@ -104,6 +104,24 @@ Solution Solve(const Box& box, const disttest::SmoothField& u, int axis) {
   return out;
 }
 
+// Square, non-singular, and its solution meets every row.
+::testing::AssertionResult Solvable(const Solution& s) {
+  if (s.rows != s.cols) return ::testing::AssertionFailure() << s.rows << " rows for " << s.cols << " unknowns";
+  if (!s.factored) return ::testing::AssertionFailure() << "singular";
+  if (!s.solved) return ::testing::AssertionFailure() << "the solution misses its rows";
+  return ::testing::AssertionSuccess();
+}
+
+// The orders over both refinements (so that one level's luck does not decide): values and slopes
+// at `order`, interval integrals, a length times the values, one order more.
+void ExpectOrder(const std::vector<Solution>& levels, double order, double slack) {
+  const Solution& coarse = levels.front();
+  const Solution& fine = levels.back();
+  EXPECT_GT(std::log2(coarse.errValue / fine.errValue) / 2, order - slack) << "values";
+  EXPECT_GT(std::log2(coarse.errSlope / fine.errSlope) / 2, order - slack) << "slopes";
+  EXPECT_GT(std::log2(coarse.errIntegral / fine.errIntegral) / 2, order + 1 - slack) << "interval integrals";
+}
+
 // How a method is refined: intervals per element, elements of the one section (or of the first
 // of three) on the coarsest grid, the frequency of g, and the order its solution converges at.
 // The collocation constants carry five decimals, which bounds the error from below: their grids
@@ -170,20 +188,10 @@ TEST_P(Poisson, ConvergesAtTheMethodsOrder) {
     Box box(axes[0], axes[1], axes[2], integral[pc.axis]);
     ASSERT_FALSE(box.Expressions().empty());
     const Solution s = Solve(box, disttest::SmoothField(box.Axes(), {factors}), pc.axis);
-    SCOPED_TRACE("level " + std::to_string(level));
-    ASSERT_EQ(s.rows, s.cols) << "square";
-    ASSERT_TRUE(s.factored) << "non-singular";
-    ASSERT_TRUE(s.solved);
+    ASSERT_TRUE(Solvable(s)) << "level " << level;
     levels.push_back(s);
   }
-  // The order over both refinements, so that one level's luck does not decide.
-  const Solution& coarse = levels.front();
-  const Solution& fine = levels.back();
-  const double slack = std::string(mc.method).rfind("OCFE", 0) == 0 ? 0.5 : 0.3;
-  EXPECT_GT(std::log2(coarse.errValue / fine.errValue) / 2, mc.order - slack) << "values";
-  EXPECT_GT(std::log2(coarse.errSlope / fine.errSlope) / 2, mc.order - slack) << "slopes";
-  // Each interval's integral is a length times the values: one order more.
-  EXPECT_GT(std::log2(coarse.errIntegral / fine.errIntegral) / 2, mc.order + 1 - slack) << "interval integrals";
+  ExpectOrder(levels, mc.order, std::string(mc.method).rfind("OCFE", 0) == 0 ? 0.5 : 0.3);
 }
 
 // Every method on each axis in turn, over one section and three unequal ones, with either element
@@ -241,17 +249,10 @@ TEST_P(PoissonAllAxes, ConvergesAtSecondOrder) {
     const AxisData z = disttest::Axis(ac.methods[2], {1.0}, 2 * n, ac.ebc, 2);
     Box box(x, y, z, "idx\"");
     const Solution s = Solve(box, disttest::SmoothField(box.Axes(), {factors}), 0);
-    SCOPED_TRACE("level " + std::to_string(level));
-    ASSERT_EQ(s.rows, s.cols) << "square";
-    ASSERT_TRUE(s.factored) << "non-singular";
-    ASSERT_TRUE(s.solved);
+    ASSERT_TRUE(Solvable(s)) << "level " << level;
     levels.push_back(s);
   }
-  const Solution& coarse = levels.front();
-  const Solution& fine = levels.back();
-  EXPECT_GT(std::log2(coarse.errValue / fine.errValue) / 2, 1.7) << "values";
-  EXPECT_GT(std::log2(coarse.errSlope / fine.errSlope) / 2, 1.7) << "slopes along x";
-  EXPECT_GT(std::log2(coarse.errIntegral / fine.errIntegral) / 2, 2.7) << "interval integrals along x";
+  ExpectOrder(levels, 2, 0.3);  // slopes and integrals along x
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, PoissonAllAxes,
