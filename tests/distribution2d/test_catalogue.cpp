@@ -1,6 +1,7 @@
 // The catalogue of the two-dimensional distribution walked over real domains: the worked examples,
 // instance counts per block against closed forms from the domain data, the agreement of the two
 // passes, and the ends of a pass (failure, a negative base count, missing links).
+#include <climits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -263,6 +264,17 @@ TEST_F(Catalogue2D, IntegralStartsBeforeAnyBlock) {
   ExpectPassesAgree(road);
 }
 
+// "idxdy" alone opens the x integrals it is built from, not those along y.
+TEST_F(Catalogue2D, DoubleIntegralAloneOpensTheXIntegrals) {
+  Road2 road(Axis("BFD1", {1.0}, 2), Axis("BFD1", {1.0}, 2), "idxdy\"");
+  road.Passes();
+  std::set<int> templates;
+  for (const auto& e : road.Expressions()) templates.insert(Road2::Template(e));
+  for (int t : {1, 3, 4, 9, 15}) EXPECT_TRUE(templates.count(t)) << t;
+  for (int t : {2, 14}) EXPECT_FALSE(templates.count(t)) << t;
+  ExpectPassesAgree(road);
+}
+
 // Residual streams as sent, terms named by array and keys.
 TEST_F(Catalogue2D, StreamsOfWorkedInstances) {
   Road2 road(Axis("BFD1", {0.5, 0.5}, 2), Axis("OCFE2", {1.0}, 2), "idx\"idxdy\"");
@@ -313,7 +325,9 @@ std::vector<Shape> Shapes() {
     const std::string& ym = Methods()[(k + 3) % Methods().size()];
     for (const auto& len : lengths)
       for (const char* ebc : {"Backward", "Forward"})
-        for (int order : {1, 2}) {
+        for (int order : {1, 2, 3}) {
+          // A third order acts as the second; collocation's element boundaries must stay.
+          if (order == 3 && xm.rfind("OCFE", 0) != 0) continue;
           if (std::string(ebc) == "Forward" && xm.rfind("OCFE", 0) != 0 && ym.rfind("OCFE", 0) != 0) continue;
           AxisData x = disttest::Axis(xm, len, 8, ebc, order);
           AxisData y = disttest::Axis(ym, len, 8, ebc, order);
@@ -404,6 +418,18 @@ TEST_F(Catalogue2D, MissingDomainEmitsNothing) {
     EXPECT_EQ(d->JacPattern(first, second, nullptr), 0);
     if (const auto* r = d->RecordIfAny()) EXPECT_TRUE(r->expressions.empty());
     d->Release();
+  }
+}
+
+// A section whose last node lies beyond int ends either pass with a negative count.
+TEST_F(Catalogue2D, KeyBeyondIntEndsThePass) {
+  for (const char* method : {"BFD1", "OCFE3"}) {
+    SCOPED_TRACE(method);
+    Road2 road(Axis("FFD1", {1.0}, 2), Axis(method, {1.0}, 3));
+    (*road.YData().Domain().SECTION)(1).BASE.UserSetInt(INT_MAX - 1);
+    road.Passes();
+    EXPECT_LT(road.StructureResult(), 0);
+    EXPECT_LT(road.ExpressionResult(), 0);
   }
 }
 
