@@ -7,26 +7,16 @@
 #include <sstream>
 
 #include "road2d.h"
-#include "support/case_names.h"
+#include "support/passes_agree.h"
 
 namespace {
 
 using d2test::Road2;
+using disttest::Axis;
 using disttest::AxisData;
+using disttest::ExpectPassesAgree;
 
 class Catalogue2D : public HostTest {};
-
-// Sections of `intervals` node intervals each, at the given lengths.
-AxisData Axis(const std::string& method, std::vector<double> lengths, int intervals,
-              const std::string& ebc = "Backward", int order = 2) {
-  AxisData a;
-  a.method = method;
-  a.ebc = ebc;
-  a.order = order;
-  a.sections.clear();
-  for (double len : lengths) a.sections.push_back({intervals, len});
-  return a;
-}
 
 // "N:ARRAY(i,j)" per instance of the group (all groups: -1), naming the variable it is for.
 std::string Listing(Road2& road, int group = -1) {
@@ -34,30 +24,6 @@ std::string Listing(Road2& road, int group = -1) {
   for (const auto& e : road.Expressions())
     if (group < 0 || e.group == group) out << Road2::Template(e) << ":" << road.Defines(e) << " ";
   return out.str();
-}
-
-// The k-th declaration and the k-th registration are one instance: group, and non-zeros that
-// are the residual's variable leaves in order; every stream is one tree with its own index.
-void ExpectPassesAgree(Road2& road, int base = 0) {
-  const auto& st = road.Structure();
-  const auto& ex = road.Expressions();
-  ASSERT_EQ(st.size(), ex.size());
-  long nonzeros = 0;
-  for (std::size_t k = 0; k < st.size(); ++k) {
-    EXPECT_EQ(st[k].group, ex[k].group) << k;
-    EXPECT_EQ(st[k].nonzeros, davavi_test::Leaves(ex[k])) << k;
-    std::set<const ZQ_VarParam*> distinct(st[k].nonzeros.begin(), st[k].nonzeros.end());
-    EXPECT_EQ(distinct.size(), st[k].nonzeros.size()) << k;
-    EXPECT_EQ(ex[k].index, base + static_cast<int>(k));
-    EXPECT_TRUE(davavi_test::IsSingleTree(ex[k])) << k;
-    for (const auto& t : ex[k].stream) EXPECT_EQ(t.index, ex[k].index);
-    nonzeros += static_cast<long>(st[k].nonzeros.size());
-  }
-  EXPECT_EQ(road.Dist().LocalEquationCount, static_cast<std::int64_t>(st.size()));
-  EXPECT_EQ(road.Dist().LocalNonZeroCount, nonzeros);
-  EXPECT_EQ(road.PatternUsed(), nonzeros);
-  EXPECT_EQ(road.StructureResult(), base + static_cast<int>(st.size()));
-  EXPECT_EQ(road.ExpressionResult(), base + static_cast<int>(ex.size()));
 }
 
 // Instances of template t for the nodes given, "t:ARRAY(i,j)" each.
