@@ -246,21 +246,14 @@ TEST_F(Catalogue2D, StreamsOfWorkedInstances) {
   Road2 road(Axis("BFD1", {0.5, 0.5}, 2), Axis("OCFE2", {1.0}, 2), "idx\"idxdy\"");
   road.Passes();
   std::map<int, std::string> first;
-  std::map<int, int> firstOp;
-  for (const auto& e : road.Expressions()) {
-    first.emplace(Road2::Template(e), road.Infix(e));
-    firstOp.emplace(Road2::Template(e), e.stream.front().kind == davavi::Term::Op ? e.stream.front().op : -1);
-  }
-  EXPECT_EQ(firstOp[1], 1);
-  EXPECT_EQ(firstOp[4], 1);
+  for (const auto& e : road.Expressions()) first.emplace(Road2::Template(e), road.Infix(e));
   EXPECT_EQ(first[5], "((DDX(0,0) * hx(1)) + (VALUE(0,0) - VALUE(1,0)))");
   EXPECT_EQ(first[8], "((DDX(2,0) * hx(2)) + (VALUE(2,0) - VALUE(3,0)))");
-  EXPECT_EQ(first[1], "(IDX(0,0))");  // the one-operand operator around its term
-  EXPECT_EQ(first[4], "(IDXDY(1,0))");
+  EXPECT_EQ(first[1], "unary(IDX(0,0))");
+  EXPECT_EQ(first[4], "unary(IDXDY(1,0))");
   EXPECT_EQ(first[159], "((DDY(0,1) * hy(1)) + (VALUE(0,0) - VALUE(0,2)))");
   EXPECT_EQ(first[167],
-            "(IDXDY(1,1) - (hy(1) * (((0.20832999999999999 * IDX(1,0)) + (0.33333000000000002 * IDX(1,1))) - "
-            "(0.041660000000000003 * IDX(1,2)))))");
+            "(IDXDY(1,1) - (hy(1) * (((0.20833 * IDX(1,0)) + (0.33333 * IDX(1,1))) - (0.04166 * IDX(1,2)))))");
   ExpectPassesAgree(road);
 }
 
