@@ -1,5 +1,7 @@
 #include "host/record.h"
 
+#include "host/infix.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -64,28 +66,6 @@ bool Walk(const std::vector<Term>& s, std::size_t& at, const std::function<doubl
   }
 }
 
-bool Print(const std::vector<Term>& s, std::size_t& at, const std::function<std::string(const ZQ_VarParam*)>& name,
-           std::string& out) {
-  if (at >= s.size()) return false;
-  const Term& t = s[at++];
-  std::ostringstream o;
-  o.precision(17);
-  switch (t.kind) {
-    case Term::Int: o << t.integer; out = o.str(); return true;
-    case Term::Real: o << t.real; out = o.str(); if (out.find_first_of(".eEn") == std::string::npos) out += ".0"; return true;
-    case Term::Var: out = name ? name(t.var) : t.var->PathName(); return true;
-    case Term::Op: break;
-  }
-  std::string a, b;
-  if (!Print(s, at, name, a)) return false;
-  if (t.op == OpUnary) { out = "(" + a + ")"; return true; }
-  if (t.op == OpSquare) { out = "sqr(" + a + ")"; return true; }
-  if (!Print(s, at, name, b)) return false;
-  const char* sym = t.op == OpAdd ? " + " : t.op == OpSubtract ? " - " : t.op == OpMultiply ? " * " : " / ";
-  out = "(" + a + sym + b + ")";
-  return true;
-}
-
 }  // namespace
 
 bool IsSingleTree(const davavi::ExpressionInstance& e) {
@@ -120,9 +100,10 @@ double Evaluate(const davavi::ExpressionInstance& e, const std::function<double(
 }
 
 std::string Infix(const davavi::ExpressionInstance& e, const std::function<std::string(const ZQ_VarParam*)>& name) {
-  std::size_t at = 0;
   std::string out;
-  if (!Print(e.stream, at, name, out) || at != e.stream.size()) return "<malformed>";
+  TermNamer namer;
+  if (name) namer = [&](std::string& text, const ZQ_VarParam* term) { text += name(term); };
+  if (!AppendInfix(out, e.stream, namer)) return "<malformed>";
   return out;
 }
 

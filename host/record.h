@@ -154,7 +154,7 @@ DAVAVI_API std::vector<ZQ_VarParam*> Leaves(const davavi::ExpressionInstance& e)
 // The residual from the current values of its terms (or from `value` when given).
 DAVAVI_API double Evaluate(const davavi::ExpressionInstance& e,
                            const std::function<double(const ZQ_VarParam*)>& value = {});
-// The residual in infix, with terms named by `name` (PathName by default).
+// The residual in the notation of host/infix.h, with terms named by `name` (PathName by default).
 DAVAVI_API std::string Infix(const davavi::ExpressionInstance& e,
                              const std::function<std::string(const ZQ_VarParam*)>& name = {});
 

@@ -92,7 +92,7 @@ TEST_F(Walk, Bfd1TwoSectionsWorkedExample) {
   // section 2's.
   EXPECT_EQ(road.Infix(ex[1 + 1 + 7]), "((D(8) * h(1)) + (V(7) - V(8)))");
   EXPECT_EQ(road.Infix(ex[1 + 1 + 16 + 14]), "((D(8) * h(2)) + (V(8) - V(9)))");
-  EXPECT_EQ(road.Infix(ex[0]), "(I(0))");  // the one-operand operator on I(0)
+  EXPECT_EQ(road.Infix(ex[0]), "unary(I(0))");
   ExpectPassesAgree(road);
 }
 

@@ -70,7 +70,26 @@ const Refusal kRefusals[] = {
     {"HugeEndNode", "--type DOMAIN --set ENDNODE=2000000000", "more than --max-nodes"},
     {"DistributionGrid", "--type DISTRIBUTION1D --spacing 1e-7", "more than --max-nodes"},
     {"DistributionDomainSetting", "--type DISTRIBUTION1D --set XDOMAIN.MINNODECOUNT=5000000", "more than --max-nodes"},
-    {"LimitBelowTheGrid", "--type DOMAIN --max-nodes 7", "about 8 nodes, more than --max-nodes 7"},
+    {"LimitBelowTheGrid", "--type DOMAIN --max-nodes 8", "about 9 nodes, more than --max-nodes 8"},
+    // Distributions over two and three domains: options per axis, the grid as the axes' product.
+    {"UnprefixedOptionIn2d", "--type DISTRIBUTION2D --method CFD4", "--method does not act with --type DISTRIBUTION2D"},
+    {"ThirdAxisIn2d", "--type DISTRIBUTION2D --z-sections 2", "--z-sections does not act with --type DISTRIBUTION2D"},
+    {"AxisPrefixIn1d", "--type DISTRIBUTION1D --x-method CFD4", "--x-method does not act with --type DISTRIBUTION1D"},
+    {"RepeatedAxisOption", "--type DISTRIBUTION3D --y-order 1 --y-order 2", "--y-order is given more than once"},
+    {"BoundaryConditionOfOneAxis", "--type DISTRIBUTION2D --y-ebc Up", "--y-ebc needs Backward or Forward, not 'Up'"},
+    {"OrderOfOneAxis", "--type DISTRIBUTION3D --z-order -1", "--z-order needs a whole number from 0 to 1000"},
+    {"LocationsOfOneAxis", "--type DISTRIBUTION2D --y-length 2 --y-locations 0,2", "--y-locations must lie within [0, 2)"},
+    {"IntegralOfAnotherDimension", "--type DISTRIBUTION2D --integrals idx,idz",
+     "--integrals: 'idz' is not one of idx, idy, idxdy, or None"},
+    {"IntegralIn1d", "--type DISTRIBUTION1D --integrals idy", "'idy' is not one of idx, or None"},
+    {"NoneInAList", "--type DISTRIBUTION3D --integrals idx,None", "None stands alone"},
+    {"EmptyIntegral", "--type DISTRIBUTION3D --integrals idx,", "'' is not one of"},
+    {"DomainOfAnotherDimension", "--type DISTRIBUTION2D --set ZDOMAIN.LENGTH=2", "names no object ZDOMAIN"},
+    {"UnknownNameOfTheThirdDomain", "--type DISTRIBUTION3D --set ZDOMAIN.NOPE=1", "no property named NOPE"},
+    {"ProductOfTwoAxes", "--type DISTRIBUTION2D --x-spacing 1e-4 --y-spacing 1e-3", "about 1e+07 nodes"},
+    {"ProductOfThreeAxes", "--type DISTRIBUTION3D --max-nodes 728", "about 729 nodes, more than --max-nodes 728"},
+    {"SecondDomainSetting", "--type DISTRIBUTION2D --set YDOMAIN.MINNODECOUNT=300000", "more than --max-nodes"},
+    {"ManySectionsOnOneAxis", "--type DISTRIBUTION3D --z-sections 2147483647", "more than --max-nodes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Driver, RefusedCommandLine, ::testing::ValuesIn(kRefusals),
@@ -99,9 +118,12 @@ const Acceptance kAcceptances[] = {
     {"AssignmentArguments", "--type GENERICMODEL --a -3 --b +2", "a: -3"},
     {"DomainSettingInTheDistributionMode", "--type DISTRIBUTION1D --set XDOMAIN.NUMSECTIONS=2", "sections (2)"},
     {"DistributionSetting", "--type DISTRIBUTION1D --set INTEGRALS=idx", "unary(IDX(0))"},
+    {"StringSetAsAList", "--type DISTRIBUTION1D --set INTEGRALS=None,idx", "unary(IDX(0))"},
     {"ValidMethodInAnyCase", "--type DOMAIN --set DISCRETIZATIONMETHOD=ocfe3", "nodes (10)"},
-    {"LimitAtTheGrid", "--type DOMAIN --max-nodes 8", "nodes (9)"},
+    {"LimitAtTheGrid", "--type DOMAIN --max-nodes 9", "nodes (9)"},
     {"SettingOfAReplaceableProperty", "--type DOMAIN --set LENGTH=2", "2\n"},
+    {"LimitAtTheProductOfThreeAxes", "--type DISTRIBUTION3D --max-nodes 729", "  z:\n    nodes (9):"},
+    {"SecondAxisSections", "--type DISTRIBUTION2D --y-sections 3", "  y:\n    nodes (25):"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Driver, AcceptedCommandLine, ::testing::ValuesIn(kAcceptances),
@@ -114,6 +136,15 @@ TEST(DriverHelp, ShowsTheNodeLimitWithItsDefaultAndTheHostEnvironment) {
   EXPECT_NE(r.out.find("(default 2000000)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("DAVAVI_FAIL_ALLOCATION=N"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("DAVAVI_MEMORY_BUDGET=SIZE"), std::string::npos) << r.out;
+}
+
+TEST(DriverHelp, FlagsTakeNoValueAndEachAxisHasItsOptions) {
+  const drv::Outcome r = drv::Drive("--help");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("  --json\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Print this help message"), std::string::npos) << "one --help, the driver's";
+  for (const char* option : {"--z-method VALUE", "--y-ebc VALUE", "--x-order VALUE", "idxdydz"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
 TEST(DriverEnvironment, MalformedHostControlsAreRefused) {

@@ -10,8 +10,6 @@ namespace {
 struct SweepCase {
   const char* name;
   const char* arguments;
-  // A behaviour of another part of the system the sweep waits for; empty when none.
-  const char* waitsFor;
 };
 // Listed by name, so that test names stay the same from build to build.
 void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
@@ -43,25 +41,27 @@ TEST_P(AllocationSweep, EveryFailurePositionEndsCleanly) {
       break;
     }
   }
-  if (!partialSuccesses.empty() && *c.waitsFor)
-    GTEST_SKIP() << partialSuccesses.size() << " failure positions (first " << partialSuccesses.front()
-                 << ") still report a partial result as success, until " << c.waitsFor;
   EXPECT_TRUE(partialSuccesses.empty()) << partialSuccesses.size() << " failure positions (first "
                                         << (partialSuccesses.empty() ? 0 : partialSuccesses.front())
                                         << ") report a partial result as success";
 }
 
 const SweepCase kCases[] = {
-    {"GenericModel", "--type GENERICMODEL --json", ""},
-    {"Connection", "--type CONNECTION", ""},
-    {"SectionDataModel", "--type SECTIONDATAMODEL --json", ""},
-    {"Domain", "--type DOMAIN --json", ""},
-    {"DomainThreeSections", "--type DOMAIN --method OCFE3 --sections 3 --locations 0,0.2,0.7", ""},
-    {"LengthDomain", "--type LENGTHDOMAIN", ""},
-    {"AngleDomain", "--type ANGLEDOMAIN --json", ""},
-    {"Distribution1d", "--type DISTRIBUTION1D --method CFD4 --order 2 --integrals idx --json",
-     "the domain's assignments and the distribution's passes return negative statuses when they run out of memory"},
-    {"Interpolate", "--procedure INTERPOLATE --x 0.3 --xs 0,1,2 --ys 0,10,30 --n 3 --y 2.5 --json", ""},
+    {"GenericModel", "--type GENERICMODEL --json"},
+    {"Connection", "--type CONNECTION"},
+    {"SectionDataModel", "--type SECTIONDATAMODEL --json"},
+    {"Domain", "--type DOMAIN --json"},
+    {"DomainThreeSections", "--type DOMAIN --method OCFE3 --sections 3 --locations 0,0.2,0.7"},
+    {"LengthDomain", "--type LENGTHDOMAIN"},
+    {"AngleDomain", "--type ANGLEDOMAIN --json"},
+    {"Distribution1d", "--type DISTRIBUTION1D --method CFD4 --order 2 --integrals idx --json"},
+    {"Distribution2d",
+     "--type DISTRIBUTION2D --x-method CFD2 --x-spacing 0.5 --x-order 2 --y-method OCFE2 --y-spacing 0.5 --y-order 2 "
+     "--y-ebc Forward --integrals idx,idxdy --json"},
+    {"Distribution3d",
+     "--type DISTRIBUTION3D --x-spacing 0.5 --y-spacing 0.5 --z-method CFD2 --z-spacing 0.5 --z-order 2 "
+     "--integrals idz,idxdydz --json"},
+    {"Interpolate", "--procedure INTERPOLATE --x 0.3 --xs 0,1,2 --ys 0,10,30 --n 3 --y 2.5 --json"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, AllocationSweep, ::testing::ValuesIn(kCases),

@@ -173,9 +173,14 @@ void EnterValue(const ZQ_Container* owner, const std::string& name, const std::s
   if (dynamic_cast<ZQ_Matrix*>(property) || dynamic_cast<ZQ_Container*>(property)) {
     throw UsageError{option + ": " + name + " holds no single value to set"};
   } else if (auto* set = dynamic_cast<ZQ_Set*>(property)) {
-    // A set takes the value as its one member.
-    if (set->v().Type() == ZQ_TypeIntegerSet) value.SetInteger(ParseInt(option, text));
-    else value.SetString(text.c_str());
+    // An integer set takes the value as its one member, a string set a comma list as its members.
+    if (set->v().Type() == ZQ_TypeIntegerSet) {
+      value.SetInteger(ParseInt(option, text));
+    } else {
+      std::string literal = text;  // the host's set literal ends each member with a double quote
+      std::replace(literal.begin(), literal.end(), ',', '"');
+      value = ZQ_StrSetValue(literal.c_str());
+    }
   } else if (dynamic_cast<ZQ_INTEGERPARAMETER*>(property)) {
     value.SetInteger(ParseInt(option, text));
   } else if (dynamic_cast<ZQ_REALPARAMETER*>(property) || dynamic_cast<ZQ_REALVARIABLE*>(property)) {

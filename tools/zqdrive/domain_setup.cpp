@@ -104,7 +104,8 @@ double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) c
   minNodes = NumberSetting(settings, "MINNODECOUNT", minNodes);
   np = std::max(0.0, NumberSetting(settings, "NUMPOLYPOINTS", np));
   const double endNode = NumberSetting(settings, "ENDNODE", 0);
-  if (!(ns >= 1) || !std::isfinite(ns)) return std::max(endNode, minNodes);
+  // Node numbers run from 0 to the last interval's end.
+  if (!(ns >= 1) || !std::isfinite(ns)) return std::max(endNode, minNodes) + 1;
   // More sections than any limit allows are refused before they are walked.
   if (ns > 1e8) return ns;
   const double length = NumberSetting(settings, "LENGTH", length_);
@@ -124,7 +125,7 @@ double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) c
     if (!std::isfinite(n)) return HUGE_VAL;
     total += n < minNodes ? minNodes : std::ceil(n / (np + 1)) * (np + 1);
   }
-  return std::max(total, endNode);
+  return std::max(total, endNode) + 1;
 }
 
 void DomainOptions::Apply(ZQ_ModelType* d) const {
@@ -141,6 +142,30 @@ void DomainOptions::Apply(ZQ_ModelType* d) const {
     std::snprintf(text, sizeof text, "%.17g", locations_[s]);
     EnterValue(section, "LOCATION", text, "section " + std::to_string(s + 1));
   }
+}
+
+void AxisOptions::AddOptions(CLI::App& group) {
+  domain_.AddOptions(group);
+  AddTextOption(group, "--" + prefix_ + "ebc", ebc_, "the domain's element boundary condition: Backward or Forward");
+  AddTextOption(group, "--" + prefix_ + "order", orderText_, "the domain's highest derivative order");
+}
+
+void AxisOptions::Check() {
+  domain_.Check();
+  const std::string p = "--" + prefix_;
+  if (!ebc_.empty() && !Is(ebc_, "Backward") && !Is(ebc_, "Forward"))
+    throw UsageError{p + "ebc needs Backward or Forward, not '" + ebc_ + "'"};
+  if (!orderText_.empty()) {
+    const int order = ParseInt(p + "order", orderText_);
+    if (order < 0 || order > 1000)
+      throw UsageError{p + "order needs a whole number from 0 to 1000, not '" + orderText_ + "'"};
+  }
+}
+
+void AxisOptions::Apply(ZQ_ModelType* d) const {
+  domain_.Apply(d);
+  if (!ebc_.empty()) EnterValue(d, "ELEMENTBOUNDARYCONDITION", ebc_, "the domain");
+  if (!orderText_.empty()) EnterValue(d, "HIGHESTORDERDERIVATIVE", orderText_, "the domain");
 }
 
 void NodeLimit::AddOption(CLI::App& group) {

@@ -36,6 +36,24 @@ class DomainOptions {
   double length_ = 1.0, spacing_ = 0.0;
 };
 
+// The domain along one axis of a distribution: the domain's options and, as values the user
+// fixes on the domain, --ebc Backward|Forward (its ELEMENTBOUNDARYCONDITION) and --order N (its
+// HIGHESTORDERDERIVATIVE), all with the axis's prefix.
+class AxisOptions {
+ public:
+  explicit AxisOptions(std::string prefix = "") : prefix_(prefix), domain_(std::move(prefix)) {}
+
+  void AddOptions(CLI::App& group);
+  void Check();
+  double EstimatedNodes(const std::vector<std::string>& settings) const { return domain_.EstimatedNodes(settings); }
+  void Apply(ZQ_ModelType* domain) const;
+
+ private:
+  std::string prefix_;
+  DomainOptions domain_;
+  std::string ebc_, orderText_;
+};
+
 // The bound on a request's grid: --max-nodes, with its default.
 class NodeLimit {
  public:

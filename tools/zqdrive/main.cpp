@@ -62,7 +62,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
   AddFlag(app, "--json", o.json, "print the report as JSON");
   app.add_option("--set", o.settings,
                  "NAME=VALUE: a value the user enters on a property of the created object (repeatable; in "
-                 "--type DISTRIBUTION1D XDOMAIN.NAME names the domain's)")
+                 "the distribution modes XDOMAIN.NAME, YDOMAIN.NAME and ZDOMAIN.NAME name the domains')")
       ->type_name("VALUE")
       ->allow_extra_args(false)
       ->check([](const std::string& v) {
@@ -74,7 +74,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
 
 void ListOptions(std::ostream& out, const CLI::App& group) {
   for (const CLI::Option* opt : group.get_options()) {
-    out << "  " << opt->get_name() << (opt->get_type_size() == 0 ? "" : " VALUE") << "\n      "
+    out << "  " << opt->get_name() << (opt->get_expected_max() == 0 ? "" : " VALUE") << "\n      "
         << opt->get_description() << '\n';
   }
 }
@@ -96,6 +96,7 @@ void PrintHelp(std::ostream& out) {
   ListOptions(out, common);
   for (const Mode& m : Modes()) {
     CLI::App group;
+    group.set_help_flag();  // CLI11's own; the driver's --help is a common option
     std::unique_ptr<ModeRun> run = m.make();
     run->AddOptions(group);
     if (group.get_options().empty()) continue;
@@ -103,6 +104,7 @@ void PrintHelp(std::ostream& out) {
     ListOptions(out, group);
   }
   CLI::App standard;
+  standard.set_help_flag();
   StandardRun("")->AddOptions(standard);
   out << "\noptions of every other --type:\n";
   ListOptions(out, standard);

@@ -1,0 +1,185 @@
+// zqdrive --type DISTRIBUTION1D, DISTRIBUTION2D and DISTRIBUTION3D: the road of one request. One
+// domain per axis and the distribution are created through their creation functions, the
+// distribution's XDOMAIN (YDOMAIN, ZDOMAIN) is linked to each, the domains' and the distribution's
+// assignments run, then SetDims and both equation passes of the distribution; every equation
+// instance is printed as it is read.
+//
+// Options per axis, with the axis's prefix in two and three dimensions (--x-method, --y-method,
+// ...; none in one): the domain's (--method, --sections, --locations, --length, --spacing) and,
+// as values the user fixed and the host keeps, --ebc Backward|Forward (the domain's
+// ELEMENTBOUNDARYCONDITION) and --order N (its HIGHESTORDERDERIVATIVE). Then the grid's bound
+// (--max-nodes, on the product of the axes' node counts) and --integrals, a comma list of the
+// integrals the distribution offers or None (its INTEGRALS). --set NAME=VALUE sets the
+// distribution's property NAME, or a domain's with XDOMAIN.NAME, YDOMAIN.NAME, ZDOMAIN.NAME.
+#include <cmath>
+
+#include "domain_setup.h"
+#include "zqdrive.h"
+
+namespace {
+
+using namespace zqdrive;
+
+struct Shape {
+  const char* type;
+  int axes;
+  std::vector<std::string> integrals;  // the members INTEGRALS may hold, besides None
+};
+
+const Shape kShapes[] = {
+    {"DISTRIBUTION1D", 1, {"idx"}},
+    {"DISTRIBUTION2D", 2, {"idx", "idy", "idxdy"}},
+    {"DISTRIBUTION3D", 3, {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz"}},
+};
+
+const char* const kLetters[] = {"x", "y", "z"};
+const char* const kDomains[] = {"XDOMAIN", "YDOMAIN", "ZDOMAIN"};
+
+bool Is(const std::string& a, const std::string& b) { return SUValue::CompareCI(a.c_str(), b.c_str()) == 0; }
+
+class DistributionRun : public ModeRun {
+ public:
+  explicit DistributionRun(const Shape& shape) : shape_(shape) {
+    for (int a = 0; a < shape_.axes; ++a) axes_.emplace_back(shape_.axes == 1 ? "" : std::string(kLetters[a]) + "-");
+  }
+
+  void AddOptions(CLI::App& group) override {
+    for (AxisOptions& axis : axes_) axis.AddOptions(group);
+    limit_.AddOption(group);
+    std::string names;
+    for (const std::string& n : shape_.integrals) names += n + ", ";
+    AddTextOption(group, "--integrals", integralsText_,
+                  shape_.axes == 1 ? "the integrals the distribution calculates: idx (or None)"
+                                   : "the integrals the distribution calculates, a comma list of " + names + "or None");
+  }
+
+  void Check() override {
+    for (AxisOptions& axis : axes_) axis.Check();
+    limit_.Check();
+    if (!integralsText_.empty()) integrals_ = ReadIntegrals(integralsText_);
+  }
+
+  int Run(Context& ctx) override {
+    // Each domain's own settings count towards its axis; the distribution adds none.
+    double nodes = 1.0;
+    for (int a = 0; a < shape_.axes; ++a) {
+      const std::string prefix = std::string(kDomains[a]) + ".";
+      std::vector<std::string> settings;
+      for (const std::string& s : ctx.options.settings)
+        if (Is(s.substr(0, prefix.size()), prefix)) settings.push_back(s.substr(prefix.size()));
+      nodes *= axes_[static_cast<std::size_t>(a)].EstimatedNodes(settings);
+    }
+    if (!(nodes >= 0.0)) nodes = HUGE_VAL;  // an empty axis times an unbounded one
+    limit_.Require(nodes);
+
+    std::vector<Instance> domains;
+    for (int a = 0; a < shape_.axes; ++a) {
+      domains.push_back(ctx.Create("DOMAIN"));
+      if (!domains.back()) return kFailure;
+    }
+    Instance dist = ctx.Create(shape_.type);
+    if (!dist) return kFailure;
+    ZQ_ModelType* x = dist.get();
+    std::vector<std::pair<std::string, const ZQ_Container*>> named;
+    for (int a = 0; a < shape_.axes; ++a) {
+      axes_[static_cast<std::size_t>(a)].Apply(domains[static_cast<std::size_t>(a)].get());
+      named.emplace_back(kDomains[a], domains[static_cast<std::size_t>(a)].get());
+    }
+    if (!integrals_.empty()) EnterValue(x, "INTEGRALS", integrals_, "the distribution");
+    ApplySettings(ctx, x, "the distribution", named);
+    for (int a = 0; a < shape_.axes; ++a)
+      if (!LinkExternal(x, kDomains[a], domains[static_cast<std::size_t>(a)].get()))
+        throw RunError{std::string("the distribution has no ") + kDomains[a]};
+
+    // The road of one request; a failed step ends it before anything is reported.
+    auto require = [](long status, const char* step) {
+      if (status < 0) throw RunError{std::string(step) + " failed with status " + std::to_string(status)};
+    };
+    for (const Instance& d : domains) {
+      require(d->ExecuteAssignments(0, 0), "the domain's assignments");
+      d->SetDims();
+    }
+    require(x->ExecuteAssignments(0, 0), "the distribution's assignments");
+    x->SetDims();
+    require(x->SetUpEquations(), "the distribution's SetUpEquations");
+    std::size_t entries = 1;
+    if (const davavi::EquationRecord* record = x->RecordIfAny())
+      for (const auto& inst : record->structure) entries += inst.nonzeros.size();
+    std::vector<__int64> pattern(entries);
+    davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+    __int64* first = pattern.data();
+    __int64* second = pattern.data();
+    const int expressions = x->JacPattern(first, second, nullptr);
+    davavi_test::SetPatternBuffer(nullptr, nullptr);
+    require(expressions, "the distribution's JacPattern");
+
+    if (shape_.axes == 1) {
+      WriteDomain(ctx.report, "domain", domains[0].get());
+    } else {
+      ctx.report.Open("domains");
+      for (int a = 0; a < shape_.axes; ++a) WriteDomain(ctx.report, kLetters[a], domains[static_cast<std::size_t>(a)].get());
+      ctx.report.Close();
+    }
+    // Terms are named from the elements themselves: the distribution's by their path below it,
+    // a domain's below the reference that names it (XDOMAIN.SECTION(1).ELEMENTLENGTH).
+    WriteEquations(ctx.report, *x, [x, &named](std::string& out, const ZQ_VarParam* term) {
+      if (Within(term, x)) {
+        out += term->PathName(x);
+        return;
+      }
+      for (const auto& [reference, domain] : named) {
+        if (Within(term, domain)) {
+          out += reference;
+          out += '.';
+          out += term->PathName(domain);
+          return;
+        }
+      }
+      out += term ? term->PathName() : std::string("?");
+    });
+    return kSuccess;
+  }
+
+ private:
+  // The members of a comma list, each one the distribution offers, or None alone; refused
+  // (UsageError) otherwise. Written as the distribution names them.
+  std::string ReadIntegrals(const std::string& text) const {
+    std::string names;
+    for (const std::string& n : shape_.integrals) names += n + ", ";
+    const std::string offered = "one of " + names + "or None";
+    std::string list;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = text.find(',', start);
+      const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      const std::string* known = nullptr;
+      for (const std::string& n : shape_.integrals)
+        if (Is(item, n)) known = &n;
+      if (Is(item, "None")) {
+        if (text.find(',') != std::string::npos) throw UsageError{"--integrals: None stands alone, not in a list"};
+        return "None";
+      }
+      if (!known) throw UsageError{"--integrals: '" + item + "' is not " + offered};
+      list += (list.empty() ? "" : ",") + *known;
+      if (comma == std::string::npos) return list;
+      start = comma + 1;
+    }
+  }
+
+  const Shape& shape_;
+  std::vector<AxisOptions> axes_;
+  NodeLimit limit_;
+  std::string integralsText_, integrals_;
+};
+
+const ModeRegistrar kDistribution1D{ModeKind::Type, "DISTRIBUTION1D",
+                                    "a one-dimensional distribution over a domain: its equations",
+                                    [] { return std::make_unique<DistributionRun>(kShapes[0]); }};
+const ModeRegistrar kDistribution2D{ModeKind::Type, "DISTRIBUTION2D",
+                                    "a two-dimensional distribution over two domains: its equations",
+                                    [] { return std::make_unique<DistributionRun>(kShapes[1]); }};
+const ModeRegistrar kDistribution3D{ModeKind::Type, "DISTRIBUTION3D",
+                                    "a three-dimensional distribution over three domains: its equations",
+                                    [] { return std::make_unique<DistributionRun>(kShapes[2]); }};
+
+}  // namespace
