@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "distribution/passes.h"
+#include "distribution3d/context3d.h"
 #include "domains/domain.h"
 #include "frame/isinset.h"
 
@@ -269,4 +271,19 @@ void ZQ_DISTRIBUTION3D::BindArrays() {
   IDXDZ.SetDim(ZQ_IDXDZ_SET1, ZQ_IDXDZ_SET2, ZQ_IDXDZ_SET3);
   IDYDZ.SetDim(ZQ_IDYDZ_SET1, ZQ_IDYDZ_SET2, ZQ_IDYDZ_SET3);
   IDXDYDZ.SetDim(ZQ_IDXDYDZ_SET1, ZQ_IDXDYDZ_SET2, ZQ_IDXDYDZ_SET3);
+}
+
+// Both passes walk the one catalogue; while a domain is unlinked there is nothing to walk.
+bool ZQ_DISTRIBUTION3D::DeclareEquations(int& n) {
+  const Axes axes = LinkedAxes(*this);
+  if (!axes) return true;
+  zq::dist::StructurePass pass(*this, FirstGroup, n);
+  return zq::d3::WalkCatalogue(*this, *axes.x, *axes.y, *axes.z, pass);
+}
+
+bool ZQ_DISTRIBUTION3D::EmitEquations(int& n, __int64*& first, __int64*& second) {
+  const Axes axes = LinkedAxes(*this);
+  if (!axes) return true;
+  zq::dist::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n, first, second);
+  return zq::d3::WalkCatalogue(*this, *axes.x, *axes.y, *axes.z, pass);
 }

@@ -306,7 +306,8 @@ TEST_F(Frame3, ResidualsAndJacobianAnswerZero) {
   EXPECT_EQ(d.LocalEquationCount, 0);
 }
 
-// Until the catalogue is in, both passes are the shells around the base's parts.
+// The shells around the base's parts, on domains whose method selects no block and with no
+// integral asked for, so that the catalogue adds nothing.
 TEST_F(Frame3, EquationPassShells) {
   struct Case {
     const char* name;
@@ -324,6 +325,7 @@ TEST_F(Frame3, EquationPassShells) {
     SCOPED_TRACE(c.name);
     Grid g({}, {}, {});
     ZQ_DISTRIBUTION3D& d = g.Dist();
+    for (ZQ_DOMAIN* dom : {&g.X(), &g.Y(), &g.Z()}) dom->DISCRETIZATIONMETHOD.UserSet("none");
     d.ExecuteAssignments(1, 1);
     d.SetDims();
     d.FirstGroup = 3;

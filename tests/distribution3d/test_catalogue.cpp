@@ -1,0 +1,630 @@
+// The equation catalogue over three domains: worked examples, closed-form instance counts, both
+// passes describing the same instances, exactness of every template on polynomial fields, and
+// the failure paths of the passes.
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "distribution3d/catalogue3d.h"
+#include "distribution3d/context3d.h"
+#include "dist3d_support.h"
+#include "support/axes.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using disttest::AxisData;
+using disttest::DomainData;
+using disttest::Monomial;
+
+// "idx idy" as the host's set literal, each name closed by a quote.
+std::string SetLiteral(const std::string& names) {
+  std::istringstream in(names);
+  std::string out, name;
+  while (in >> name) out += name + "\"";
+  return out;
+}
+
+// A distribution over three domains whose data the test sets directly, assigned, bound and
+// taken through both passes.
+class Road {
+ public:
+  Road(const AxisData& x, const AxisData& y, const AxisData& z, const char* integrals)
+      : axes_{std::make_unique<DomainData>(x), std::make_unique<DomainData>(y), std::make_unique<DomainData>(z)} {
+    dist_ = d3test::NewDistribution();
+    dist_->XDOMAIN.SetExternalLink(&axes_[0]->Domain());
+    dist_->YDOMAIN.SetExternalLink(&axes_[1]->Domain());
+    dist_->ZDOMAIN.SetExternalLink(&axes_[2]->Domain());
+    dist_->INTEGRALS.UserSet(ZQ_StrSetValue(SetLiteral(integrals).c_str()));
+    dist_->ExecuteAssignments(1, 1);
+    dist_->SetDims();
+  }
+  ~Road() { dist_->Release(); }
+
+  void Passes() {
+    structure_ = dist_->SetUpEquations();
+    pattern_.assign(1 << 20, 0);
+    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
+    __int64* first = pattern_.data();
+    __int64* second = pattern_.data();
+    expression_ = dist_->JacPattern(first, second, nullptr);
+    davavi_test::SetPatternBuffer(nullptr, nullptr);
+    using disttest::Derivative;
+    using disttest::Integral;
+    terms_.Add<3>("VALUE", *zq::d3::ValueArray(*dist_), disttest::Value());
+    terms_.Add<3>("DDX", static_cast<ZQ_BASE_III&>(dist_->DDX), Derivative(0, 1));
+    terms_.Add<3>("DDY", static_cast<ZQ_BASE_III&>(dist_->DDY), Derivative(1, 1));
+    terms_.Add<3>("DDZ", static_cast<ZQ_BASE_III&>(dist_->DDZ), Derivative(2, 1));
+    terms_.Add<3>("D2DX2", static_cast<ZQ_BASE_III&>(dist_->D2DX2), Derivative(0, 2));
+    terms_.Add<3>("D2DY2", static_cast<ZQ_BASE_III&>(dist_->D2DY2), Derivative(1, 2));
+    terms_.Add<3>("D2DZ2", static_cast<ZQ_BASE_III&>(dist_->D2DZ2), Derivative(2, 2));
+    terms_.Add<3>("IDX", static_cast<ZQ_BASE_III&>(dist_->IDX), Integral({0}));
+    terms_.Add<3>("IDY", static_cast<ZQ_BASE_III&>(dist_->IDY), Integral({1}));
+    terms_.Add<3>("IDZ", static_cast<ZQ_BASE_III&>(dist_->IDZ), Integral({2}));
+    terms_.Add<3>("IDXDY", static_cast<ZQ_BASE_III&>(dist_->IDXDY), Integral({0, 1}));
+    terms_.Add<3>("IDXDZ", static_cast<ZQ_BASE_III&>(dist_->IDXDZ), Integral({0, 2}));
+    terms_.Add<3>("IDYDZ", static_cast<ZQ_BASE_III&>(dist_->IDYDZ), Integral({1, 2}));
+    terms_.Add<3>("IDXDYDZ", static_cast<ZQ_BASE_III&>(dist_->IDXDYDZ), Integral({0, 1, 2}));
+    for (int a = 0; a < 3; ++a) terms_.AddLengths(a, axes_[a]->Domain());
+  }
+
+  ZQ_DISTRIBUTION3D& Dist() { return *dist_; }
+  const DomainData& Axis(int a) const { return *axes_[a]; }
+  const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
+  int StructureResult() const { return structure_; }
+  int ExpressionResult() const { return expression_; }
+  const disttest::Term& Of(const ZQ_VarParam* p) const { return terms_.Of(p); }
+  std::string Name(const ZQ_VarParam* p) const { return terms_.Name(p, 3); }
+  // The term an instance defines: its first leaf.
+  std::string Defines(const davavi::ExpressionInstance& e) const { return Name(davavi_test::Leaves(e).front()); }
+  double Residual(const davavi::ExpressionInstance& e, const disttest::Field& field) const {
+    return davavi_test::Evaluate(e, [&](const ZQ_VarParam* p) { return field(terms_.Of(p)); });
+  }
+
+  static int Template(const davavi::ExpressionInstance& e) { return std::stoi(e.name.substr(6)); }
+
+ private:
+  std::unique_ptr<DomainData> axes_[3];
+  ZQ_DISTRIBUTION3D* dist_ = nullptr;
+  disttest::Terms terms_;
+  std::vector<__int64> pattern_;
+  int structure_ = 0, expression_ = 0;
+};
+
+// One section of `intervals` intervals (an even number: whole elements of two).
+AxisData Line(const std::string& method, int intervals, int order = 2) {
+  return disttest::Axis(method, {1.0}, intervals, "Backward", order);
+}
+
+// The templates in the order met, each run of one template written once: "1 4 5".
+std::string Runs(const Road& road) {
+  std::ostringstream out;
+  int last = 0;
+  for (const auto& e : road.Expressions()) {
+    const int t = Road::Template(e);
+    if (t != last) out << (last ? " " : "") << t;
+    last = t;
+  }
+  return out.str();
+}
+
+// "ZQ_EqnN:TERM" per instance of the templates asked for.
+std::string Listing(const Road& road, std::set<int> templates) {
+  std::ostringstream out;
+  for (const auto& e : road.Expressions())
+    if (templates.count(Road::Template(e))) out << Road::Template(e) << ":" << road.Defines(e) << " ";
+  return out.str();
+}
+
+std::map<int, long> CountPerTemplate(const Road& road) {
+  std::map<int, long> n;
+  for (const auto& e : road.Expressions()) ++n[Road::Template(e)];
+  return n;
+}
+
+// Both passes: the k-th declaration and the k-th registration are one instance (group, terms),
+// and the counts and results add up.
+void ExpectPassesAgree(Road& road) {
+  const auto& st = road.Record().structure;
+  const auto& ex = road.Expressions();
+  ASSERT_EQ(st.size(), ex.size());
+  long nonzeros = 0;
+  for (std::size_t k = 0; k < st.size(); ++k) {
+    ASSERT_EQ(st[k].group, ex[k].group) << k;
+    ASSERT_EQ(st[k].nonzeros, davavi_test::Leaves(ex[k])) << k;
+    std::set<const ZQ_VarParam*> distinct(st[k].nonzeros.begin(), st[k].nonzeros.end());
+    ASSERT_EQ(distinct.size(), st[k].nonzeros.size()) << k;
+    ASSERT_EQ(ex[k].index, static_cast<int>(k));
+    ASSERT_TRUE(davavi_test::IsSingleTree(ex[k])) << k;
+    nonzeros += static_cast<long>(st[k].nonzeros.size());
+  }
+  EXPECT_EQ(road.Dist().LocalEquationCount, static_cast<std::int64_t>(st.size()));
+  EXPECT_EQ(road.Dist().LocalNonZeroCount, nonzeros);
+  EXPECT_EQ(road.StructureResult(), static_cast<int>(st.size()));
+  EXPECT_EQ(road.ExpressionResult(), static_cast<int>(ex.size()));
+}
+
+class Catalogue3d : public HostTest {};
+
+// The integral start equations under each request, with no method block running.
+struct StartCase {
+  const char* name;
+  const char* integrals;
+  const char* runs;
+};
+class IntegralStarts : public HostTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(IntegralStarts, RunInOrderUnderTheirTests) {
+  Road road(Line("none", 2), Line("none", 2), Line("none", 2), GetParam().integrals);
+  road.Passes();
+  EXPECT_EQ(Runs(road), GetParam().runs);
+  ExpectPassesAgree(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, IntegralStarts,
+                         ::testing::Values(StartCase{"None", "None", ""},
+                                           StartCase{"idxdydz", "idxdydz", "1 4 5 10 11 12"},
+                                           StartCase{"idxdy", "idxdy", "1 4 5"},
+                                           StartCase{"idydz_idz", "idydz idz", "2 3 8 9"},
+                                           StartCase{"idxdz", "idxdz", "1 6 7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Catalogue3d, IntegralStartsOnAGridOfTwoIntervalsPerAxis) {
+  Road road(Line("none", 2), Line("none", 2), Line("none", 2), "idxdy");
+  road.Passes();
+  EXPECT_EQ(Listing(road, {1}),
+            "1:IDX(0,0,0) 1:IDX(0,0,1) 1:IDX(0,0,2) 1:IDX(0,1,0) 1:IDX(0,1,1) 1:IDX(0,1,2) 1:IDX(0,2,0) "
+            "1:IDX(0,2,1) 1:IDX(0,2,2) ");
+  const auto n = CountPerTemplate(road);
+  EXPECT_EQ(n.at(4), 9);
+  EXPECT_EQ(n.at(5), 6);
+  EXPECT_EQ(davavi_test::Infix(road.Expressions()[0], [&](const ZQ_VarParam* p) { return road.Name(p); }),
+            "unary(IDX(0,0,0))");
+  EXPECT_EQ(road.Expressions()[0].stream.front().op, 1);
+}
+
+// Every requested integral's start equations cover each node with a zero index on one of its
+// integrated axes once, and no other node.
+TEST_F(Catalogue3d, IntegralStartsCoverTheLowerFacesOnce) {
+  Road road(Line("none", 4), Line("none", 2), Line("none", 6), "idx idy idz idxdy idxdz idydz idxdydz");
+  road.Passes();
+  std::map<std::string, int> seen;
+  for (const auto& e : road.Expressions()) ++seen[road.Defines(e)];
+  const struct {
+    const char* name;
+    bool x, y, z;
+  } arrays[] = {{"IDX", 1, 0, 0},   {"IDY", 0, 1, 0},   {"IDZ", 0, 0, 1},      {"IDXDY", 1, 1, 0},
+                {"IDXDZ", 1, 0, 1}, {"IDYDZ", 0, 1, 1}, {"IDXDYDZ", 1, 1, 1}};
+  std::size_t expected = 0;
+  for (const auto& a : arrays)
+    for (int i = 0; i <= 4; ++i)
+      for (int j = 0; j <= 2; ++j)
+        for (int k = 0; k <= 6; ++k) {
+          if (!((a.x && i == 0) || (a.y && j == 0) || (a.z && k == 0))) continue;
+          ++expected;
+          const std::string key = std::string(a.name) + "(" + std::to_string(i) + "," + std::to_string(j) + "," +
+                                  std::to_string(k) + ")";
+          EXPECT_EQ(seen[key], 1) << key;
+        }
+  EXPECT_EQ(road.Expressions().size(), expected);
+  // Groups 1 to 7 in the order of the arrays.
+  int last = 0;
+  for (const auto& e : road.Expressions()) {
+    const int g = e.group - road.Dist().FirstGroup;
+    EXPECT_GE(g, last);
+    last = g;
+  }
+  EXPECT_EQ(last, 7);
+}
+
+// Two sections of two intervals on x: first derivatives line by line, then per section the
+// second derivatives and the junction equation with the new section's length.
+TEST_F(Catalogue3d, Bfd1TwoSectionsOnX) {
+  AxisData x = disttest::Axis("BFD1", {0.5, 0.5}, 2, "Backward", 1);
+  {
+    Road road(x, Line("none", 1), Line("none", 1), "None");
+    road.Passes();
+    std::string line = "13:DDX(0,0,0) 14:DDX(1,0,0) 14:DDX(2,0,0) 14:DDX(3,0,0) 14:DDX(4,0,0) ";
+    EXPECT_EQ(Listing(road, {13, 14}).substr(0, line.size()), line);
+    std::string runs = "13 14";
+    for (int line = 1; line < 9; ++line) runs += " 13 14";  // (k, j) over 3 x 3 nodes
+    EXPECT_EQ(Runs(road), runs);
+    ExpectPassesAgree(road);
+  }
+  x.order = 2;
+  Road road(x, Line("none", 1), Line("none", 1), "None");
+  road.Passes();
+  // k outer, j inner; y and z have the nodes 0 to 2, all of them in their closed sets.
+  std::string expect;
+  for (const char* t : {"15:D2DX2(1,", "15:D2DX2(3,", "16:DDX(2,"})
+    for (int k = 0; k <= 2; ++k)
+      for (int j = 0; j <= 2; ++j) expect += t + std::to_string(j) + "," + std::to_string(k) + ") ";
+  EXPECT_EQ(Listing(road, {15, 16}), expect);
+  for (const auto& e : road.Expressions())
+    if (Road::Template(e) == 16) {
+      EXPECT_EQ(road.Name(davavi_test::Leaves(e)[1]), "h(2)");
+    }
+  ExpectPassesAgree(road);
+}
+
+// Methods on different axes each run their own block at the method's place.
+TEST_F(Catalogue3d, BlocksRunInMethodOrderWhateverTheAxis) {
+  Road road(Line("cfd2", 2, 1), Line("BFD1", 2, 1), Line("FFD2", 2, 1), "None");
+  road.Passes();
+  EXPECT_EQ(Runs(road).substr(0, 5), "18 19");
+  std::vector<int> groups;
+  for (const auto& e : road.Expressions()) {
+    const int g = e.group - road.Dist().FirstGroup;
+    if (groups.empty() || groups.back() != g) groups.push_back(g);
+  }
+  EXPECT_EQ(groups, (std::vector<int>{9, 19, 20}));
+  ExpectPassesAgree(road);
+}
+
+// Instance counts per template from the domains' data: x with ex intervals in one section,
+// y and z likewise, every derivative and integral asked for.
+TEST_F(Catalogue3d, Bfd1CountsFollowTheGrid) {
+  const long ex = 4, ey = 6, ez = 2;  // whole elements of two intervals
+  Road road(Line("BFD1", ex), Line("BFD1", ey), Line("BFD1", ez), "idx idy idz idxdy idxdz idydz idxdydz");
+  road.Passes();
+  const auto n = CountPerTemplate(road);
+  const std::map<int, long> expect = {
+      {1, (ey + 1) * (ez + 1)}, {2, (ex + 1) * (ez + 1)}, {3, (ex + 1) * (ey + 1)}, {4, (ey + 1) * (ez + 1)},
+      {5, ex * (ez + 1)},       {6, (ey + 1) * (ez + 1)}, {7, ex * (ey + 1)},       {8, (ex + 1) * (ez + 1)},
+      {9, (ex + 1) * ey},       {10, (ey + 1) * (ez + 1)}, {11, ex * (ez + 1)},     {12, ex * ey},
+      {13, (ey + 1) * (ez + 1)}, {14, ex * (ey + 1) * (ez + 1)}, {15, (ex - 1) * (ey + 1) * (ez + 1)},
+      {17, ex * (ey + 1) * (ez + 1)},
+      {18, (ex + 1) * (ez + 1)}, {19, ey * (ex + 1) * (ez + 1)}, {20, (ey - 1) * (ex + 1) * (ez + 1)},
+      {22, ey * (ex + 1) * (ez + 1)}, {23, ey * ex * (ez + 1)},
+      {24, (ex + 1) * (ey + 1)}, {25, ez * (ex + 1) * (ey + 1)}, {26, (ez - 1) * (ex + 1) * (ey + 1)},
+      {28, ez * (ex + 1) * (ey + 1)}, {29, ez * ex * (ey + 1)}, {30, ez * (ex + 1) * ey}, {31, ez * ex * ey}};
+  EXPECT_EQ(n, expect);
+  ExpectPassesAgree(road);
+}
+
+// Equations per array from the domains' data, for a method on all three axes: first derivatives
+// once per node and line, plus the second slope equations (at section junctions, or element
+// boundaries for collocation) over the composed sets of the axes before and all nodes of those
+// after; second derivatives over the composed sets of both other axes; every integral once per
+// node it integrates past, its integrated axes starting at 1.
+struct CountCase {
+  const char* name;
+  AxisData axis;
+  long second;  // second slope equations along one line
+  long curved;  // second-derivative equations along one line
+};
+class Counts : public HostTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(Counts, PerArrayFollowTheGrid) {
+  const CountCase& c = GetParam();
+  Road road(c.axis, c.axis, c.axis, "idx idy idz idxdy idxdz idydz idxdydz");
+  road.Passes();
+  ExpectPassesAgree(road);
+  std::map<std::string, long> n;
+  for (const auto& e : road.Expressions())
+    if (Road::Template(e) > 12) ++n[road.Defines(e).substr(0, road.Defines(e).find('('))];
+  const long end = road.Axis(0).End();
+  const long sections = static_cast<long>(c.axis.sections.size());
+  const long all = end + 1, composed = end + 1 - (sections - 1);
+  const bool second = c.axis.order > 1;
+  std::map<std::string, long> expect;
+  const char* names[3] = {"X", "Y", "Z"};
+  for (int a = 0; a < 3; ++a) {
+    const long before = a, after = 2 - a;  // other axes before and after this one
+    long slopes = end + 1;
+    for (int o = 0; o < 2; ++o) slopes *= all;
+    if (second) {
+      long extra = c.second;
+      for (long o = 0; o < before; ++o) extra *= composed;
+      for (long o = 0; o < after; ++o) extra *= all;
+      slopes += extra;
+      expect[std::string("D2D") + names[a] + "2"] = c.curved * composed * composed;
+    }
+    expect[std::string("DD") + names[a]] = slopes;
+  }
+  for (const char* integral : {"IDX", "IDY", "IDZ", "IDXDY", "IDXDZ", "IDYDZ", "IDXDYDZ"}) {
+    const std::string name(integral);
+    long count = 1;
+    for (const char* axis : names) count *= name.find(axis) != std::string::npos ? end : end + 1;
+    expect[name] = count;
+  }
+  EXPECT_EQ(n, expect);
+}
+
+// Two sections of eight intervals on every axis.
+AxisData Sections(const char* method, int order, const char* ebc = "Backward") {
+  return disttest::Axis(method, {0.5, 0.5}, 8, ebc, order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, Counts,
+                         ::testing::Values(CountCase{"CFD4_HOD1", Sections("CFD4", 1), 0, 0},
+                                           CountCase{"CFD4_HOD2", Sections("CFD4", 2), 1, 14},
+                                           CountCase{"UBFD4_HOD1", Sections("UBFD4", 1), 0, 0},
+                                           CountCase{"UBFD4_HOD2", Sections("UBFD4", 2), 1, 14},
+                                           // collocation: every element boundary but the domain's
+                                           // ends, and the inner points of every element
+                                           CountCase{"OCFE2_HOD2", Sections("OCFE2", 2), 7, 8},
+                                           CountCase{"OCFE2_HOD2_Forward", Sections("OCFE2", 2, "Forward"), 7, 8},
+                                           CountCase{"OCFE3_HOD2", Sections("OCFE3", 2), 3, 8},
+                                           CountCase{"OCFE3_HOD2_Forward", Sections("OCFE3", 2, "Forward"), 3, 8},
+                                           CountCase{"OCFE4_HOD1", Sections("OCFE4", 1), 0, 0},
+                                           CountCase{"OCFE4_HOD2", Sections("OCFE4", 2), 3, 12},
+                                           CountCase{"OCFE4_HOD2_Forward", Sections("OCFE4", 2, "Forward"), 3, 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A CFD4 line of one section of eight intervals, and where two sections meet with first
+// derivatives only: the stencil reaches across when the lengths agree, and falls back to second
+// order when they differ or one is not a number.
+struct JunctionCase {
+  const char* name;
+  std::vector<double> lengths;
+  const char* runs;
+};
+class Cfd4Junction : public HostTest, public ::testing::WithParamInterface<JunctionCase> {};
+
+TEST_P(Cfd4Junction, ChoosesTheStencilsAtTheSectionEnds) {
+  AxisData x = disttest::Axis("CFD4", GetParam().lengths, 4, "Backward", 1);
+  if (GetParam().lengths.size() == 1) x.sections[0].intervals = 8;
+  Road road(x, Line("none", 1), Line("none", 1), "None");
+  road.Passes();
+  // The first line (j = k = 0) only.
+  std::ostringstream out;
+  for (const auto& e : road.Expressions()) {
+    const std::string d = road.Defines(e);
+    if (d.find(",0,0)") != std::string::npos) out << Road::Template(e) << ":" << d.substr(4, d.find(',') - 4) << " ";
+  }
+  EXPECT_EQ(out.str(), GetParam().runs);
+  ExpectPassesAgree(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, Cfd4Junction,
+    ::testing::Values(
+        JunctionCase{"OneSection", {1.0}, "141:0 142:1 145:2 145:3 145:4 145:5 145:6 146:7 147:8 "},
+        JunctionCase{"Equal", {0.5, 0.5}, "141:0 142:1 145:2 150:3 150:4 144:5 145:6 146:7 147:8 "},
+        JunctionCase{"Unequal", {0.5, 0.25}, "141:0 142:1 145:2 148:4 149:3 143:5 145:6 146:7 147:8 "},
+        JunctionCase{"NotANumber", {0.5, std::nan("")}, "141:0 142:1 145:2 148:4 149:3 143:5 145:6 146:7 147:8 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The first line along x (j = k = 0) of a collocation block, "template:node" per instance of the
+// templates asked for: one slope per node from the first-derivative loop, in the order of the
+// elements, and the element-boundary slopes, at internal section junctions for Forward too.
+struct LineCase {
+  const char* name;
+  AxisData x;
+  std::set<int> templates;
+  const char* line;
+};
+class CollocationLine : public HostTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(CollocationLine, ListsTheSlopesInOrder) {
+  Road road(GetParam().x, Line("none", 1), Line("none", 1), "None");
+  road.Passes();
+  std::ostringstream out;
+  for (const auto& e : road.Expressions()) {
+    const std::string d = road.Defines(e);
+    if (GetParam().templates.count(Road::Template(e)) && d.find(",0,0)") != std::string::npos)
+      out << Road::Template(e) << ":" << d.substr(d.find('(') + 1, d.find(',') - d.find('(') - 1) << " ";
+  }
+  EXPECT_EQ(out.str(), GetParam().line);
+  ExpectPassesAgree(road);
+}
+
+const std::set<int> kOcfe2Slopes = {266, 267, 268, 269, 270};
+const std::set<int> kOcfe3Boundaries = {312, 313};
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CollocationLine,
+    ::testing::Values(
+        LineCase{"Ocfe2Backward", disttest::Axis("OCFE2", {1.0}, 4, "Backward", 1), kOcfe2Slopes,
+                 "266:0 268:1 269:2 268:3 269:4 "},
+        LineCase{"Ocfe2Forward", disttest::Axis("OCFE2", {1.0}, 4, "Forward", 1), kOcfe2Slopes,
+                 "267:4 268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe2ForwardInLowerCase", disttest::Axis("OCFE2", {1.0}, 4, "forward", 1), kOcfe2Slopes,
+                 "267:4 268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe2NeitherCondition", disttest::Axis("OCFE2", {1.0}, 4, "Central", 1), kOcfe2Slopes,
+                 "268:1 270:0 268:3 270:2 "},
+        LineCase{"Ocfe3BackwardBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Backward", 2), kOcfe3Boundaries,
+                 "312:3 312:6 312:9 "},
+        LineCase{"Ocfe3ForwardBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Forward", 2), kOcfe3Boundaries,
+                 "313:3 313:6 313:9 "},
+        LineCase{"Ocfe3ThirdOrderKeepsBoundaries", disttest::Axis("OCFE3", {0.5, 0.5}, 6, "Forward", 3),
+                 kOcfe3Boundaries, "313:3 313:6 313:9 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without VALUE's array (the host had no memory to make it) a pass that needs it ends with a
+// negative count and one that needs none completes; neither crashes.
+TEST_F(Catalogue3d, MissingValueArray) {
+  const struct {
+    const char* method;
+    int result;
+  } cases[] = {{"OCFE2", -1}, {"none", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    Road road(Line(c.method, 2, 1), Line("none", 2), Line("none", 2), "idx");
+    road.Dist().VALUE.SetVirtualLink(nullptr, false);
+    davavi_test::FailAllocationAt(1);
+    const int result = road.Dist().SetUpEquations();
+    davavi_test::FailAllocationAt(0);
+    EXPECT_EQ(road.Dist().VALUE.CurrentIfAny(), nullptr);
+    EXPECT_EQ(result, c.result);
+  }
+}
+
+// Highest polynomial degree along its axis for which a template holds exactly on one uniform
+// section; one degree higher it must fail somewhere.
+int Degree(int t) {
+  switch (t) {
+    // three-point central second differences, symmetric
+    case 15: case 20: case 26: case 35: case 42: case 51: case 63: case 68: case 74:
+    case 83: case 90: case 99: case 113: case 121: case 131:
+      return 3;
+  }
+  if (t >= 13 && t <= 31) return 1;   // two-point differences, trapezoid
+  if (t >= 32 && t <= 60) return 2;   // three-point differences, parabola quadrature
+  if (t >= 61 && t <= 79) return 1;
+  if (t >= 80 && t <= 140) return 2;
+  switch (t) {
+    // second-order differences where sections of other lengths meet
+    case 143: case 149: case 161: case 167: case 183: case 189:
+      return 2;
+    case 148: case 166: case 188:
+      return 1;  // over two unequal spacings
+    // five-point central second differences, symmetric
+    case 152: case 170: case 192: case 217: case 230: case 247:
+      return 5;
+  }
+  if (t >= 141 && t <= 265) return 4;  // five-point differences, quartic quadrature
+  // Collocation: the polynomial through the element's nodes; curvature at the middle point of a
+  // symmetric element one degree higher.
+  switch (t) {
+    case 271: case 281: case 293:
+      return 3;
+    case 363: case 379: case 399:
+      return 5;
+  }
+  if (t >= 266 && t <= 303) return 2;
+  if (t >= 304 && t <= 354) return 3;
+  if (t >= 355 && t <= 418) return 4;
+  return -1;
+}
+
+// Collocation constants are written to four or five decimals: what that leaves of a residual on
+// monomials scaled to the element, per unit length for the interval integrals. Difference
+// templates are held to rounding (1e-10) and must miss by 100 times that one degree above.
+constexpr double kWrittenPrecision = 5e-4;
+
+struct MethodCase {
+  const char* method;
+  int order;
+  std::vector<double> lengths = {0.5, 0.5};
+  int intervals = 4;
+  const char* ebc = "Backward";
+};
+class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCase> {};
+
+// The same method on all three axes, two equal sections each; each template is checked along its
+// own axis with a polynomial of degree m there and degree 1 across, so the other keys matter.
+TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
+  const MethodCase& c = GetParam();
+  const AxisData a = disttest::Axis(c.method, c.lengths, c.intervals, c.ebc, c.order);
+  Road road(a, a, a, "idx idy idz idxdy idxdz idydz idxdydz");
+  road.Passes();
+  ExpectPassesAgree(road);
+  std::map<int, double> worstExact, bestAbove;
+  for (const auto& e : road.Expressions()) {
+    const int t = Road::Template(e);
+    if (t <= 12) continue;
+    const int axis = zq::d3::kCatalogue.tmpl[t].axis;
+    const int d = Degree(t);
+    ASSERT_GE(d, 0) << t;
+    // Along the template's axis the monomial is centred on the node it defines and scaled by the
+    // section's spacing, so that a residual one degree above stays well clear of rounding.
+    const auto leaves = davavi_test::Leaves(e);
+    double h = 1.0;
+    for (const ZQ_VarParam* p : leaves)
+      if (road.Of(p).length) {
+        h = road.Axis(axis).Length(road.Of(p).keys[0]);
+        break;
+      }
+    const double c = road.Axis(axis).Position(road.Of(leaves.front()).keys[axis]);
+    const double unit = a.Collocation() ? kWrittenPrecision : 1e-10;
+    for (int m : {d, d + 1}) {
+      std::vector<Monomial> f = {{-0.3, 1.0, 1}, {0.2, 1.0, 1}, {-0.1, 1.0, 1}};
+      f[static_cast<std::size_t>(axis)] = {c, h, m};
+      const disttest::Field field({&road.Axis(0), &road.Axis(1), &road.Axis(2)}, f);
+      // Interval integrals measured per unit length, as the derivatives are.
+      const bool integral = road.Of(leaves.front()).meaning.along[axis] > 2;
+      const double r = std::fabs(road.Residual(e, field)) / (integral ? h : 1.0) / unit;
+      if (m == d) worstExact[t] = std::max(worstExact[t], r);
+      else bestAbove[t] = std::max(bestAbove[t], r);
+    }
+  }
+  ASSERT_FALSE(worstExact.empty());
+  for (const auto& [t, r] : worstExact) {
+    EXPECT_LT(r, 1.0) << "ZQ_Eqn" << t << " not exact at degree " << Degree(t);
+    // One degree above, the collocation residuals on an element stay within what the written
+    // constants leave; the one-dimensional suite holds the same constants against that bound.
+    if (!a.Collocation()) EXPECT_GT(bestAbove[t], 100.0) << "ZQ_Eqn" << t << " exact one degree above " << Degree(t);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, Exactness,
+                         ::testing::Values(MethodCase{"BFD1", 1}, MethodCase{"BFD1", 2}, MethodCase{"BFD2", 2},
+                                           MethodCase{"FFD1", 2}, MethodCase{"FFD2", 2}, MethodCase{"CFD2", 1},
+                                           MethodCase{"CFD2", 2}, MethodCase{"CFD4", 1, {0.5, 0.5}, 8},
+                                           MethodCase{"CFD4", 1, {0.25, 0.75}, 8}, MethodCase{"CFD4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"UBFD4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6},
+                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6, "Forward"},
+                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6},
+                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6, "Forward"},
+                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8, "Forward"}),
+                         [](const auto& info) {
+                           return std::string(info.param.method) + "_HOD" + std::to_string(info.param.order) +
+                                  (info.param.lengths[0] == info.param.lengths[1] ? "" : "_unequal") + "_" +
+                                  info.param.ebc;
+                         });
+
+// A negative count of the base is returned unchanged, and nothing is declared or registered.
+TEST_F(Catalogue3d, NegativeBaseCountPassesThrough) {
+  Road road(Line("BFD1", 2), Line("BFD1", 2), Line("BFD1", 2), "idx");
+  davavi_test::SetBaseEquationCount(-1);
+  davavi_test::SetBaseJacPatternCount(-1);
+  road.Passes();
+  EXPECT_EQ(road.StructureResult(), -1);
+  EXPECT_TRUE(road.Record().structure.empty());
+  EXPECT_TRUE(road.Expressions().empty());
+}
+
+// Without memory for a term a pass ends with a negative count and no success bookkeeping; over
+// every allocation of a pass, each run either describes the whole system or reports failure.
+TEST_F(Catalogue3d, NoMemoryEndsEitherPass) {
+  std::size_t all = 0;
+  {
+    Road road(Line("BFD2", 2), Line("CFD2", 2), Line("FFD1", 2), "idxdydz");
+    road.Passes();
+    all = road.Expressions().size();
+  }
+  for (bool structure : {true, false}) {
+    SCOPED_TRACE(structure ? "structure pass" : "expression pass");
+    int failures = 0;
+    for (long n = 1;; ++n) {
+      Road road(Line("BFD2", 2), Line("CFD2", 2), Line("FFD1", 2), "idxdydz");
+      std::vector<__int64> pattern(1 << 16);
+      davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+      __int64* first = pattern.data();
+      __int64* second = pattern.data();
+      davavi_test::FailAllocationAt(n);
+      const int result = structure ? road.Dist().SetUpEquations() : road.Dist().JacPattern(first, second, nullptr);
+      davavi_test::FailAllocationAt(0);
+      davavi_test::SetPatternBuffer(nullptr, nullptr);
+      const davavi::EquationRecord* rec = road.Dist().RecordIfAny();
+      const std::size_t made = !rec ? 0 : structure ? rec->structure.size() : rec->expressions.size();
+      if (result >= 0) {
+        EXPECT_EQ(result, static_cast<int>(all)) << n;
+        EXPECT_EQ(made, all);
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(result, -1) << n;
+      EXPECT_LT(made, all) << n;
+    }
+    EXPECT_GT(failures, 0);
+  }
+}
+
+// Without the three domains linked the passes emit nothing and do not fail.
+TEST_F(Catalogue3d, UnlinkedDomainsEmitNothing) {
+  ZQ_DISTRIBUTION3D* d = d3test::NewDistribution();
+  EXPECT_EQ(d->SetUpEquations(), 0);
+  __int64* p = nullptr;
+  EXPECT_EQ(d->JacPattern(p, p, nullptr), 0);
+  d->Release();
+}
+
+}  // namespace
