@@ -1,31 +1,22 @@
 // The catalogue of the two-dimensional distribution walked over real domains: the worked examples,
 // instance counts per block against closed forms from the domain data, the agreement of the two
 // passes, and the ends of a pass (failure, a negative base count, missing links).
+#include <climits>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "road2d.h"
-#include "support/case_names.h"
+#include "support/passes_agree.h"
 
 namespace {
 
 using d2test::Road2;
+using disttest::Axis;
 using disttest::AxisData;
+using disttest::ExpectPassesAgree;
 
 class Catalogue2D : public HostTest {};
-
-// Sections of `intervals` node intervals each, at the given lengths.
-AxisData Axis(const std::string& method, std::vector<double> lengths, int intervals,
-              const std::string& ebc = "Backward", int order = 2) {
-  AxisData a;
-  a.method = method;
-  a.ebc = ebc;
-  a.order = order;
-  a.sections.clear();
-  for (double len : lengths) a.sections.push_back({intervals, len});
-  return a;
-}
 
 // "N:ARRAY(i,j)" per instance of the group (all groups: -1), naming the variable it is for.
 std::string Listing(Road2& road, int group = -1) {
@@ -33,30 +24,6 @@ std::string Listing(Road2& road, int group = -1) {
   for (const auto& e : road.Expressions())
     if (group < 0 || e.group == group) out << Road2::Template(e) << ":" << road.Defines(e) << " ";
   return out.str();
-}
-
-// The k-th declaration and the k-th registration are one instance: group, and non-zeros that
-// are the residual's variable leaves in order; every stream is one tree with its own index.
-void ExpectPassesAgree(Road2& road, int base = 0) {
-  const auto& st = road.Structure();
-  const auto& ex = road.Expressions();
-  ASSERT_EQ(st.size(), ex.size());
-  long nonzeros = 0;
-  for (std::size_t k = 0; k < st.size(); ++k) {
-    EXPECT_EQ(st[k].group, ex[k].group) << k;
-    EXPECT_EQ(st[k].nonzeros, davavi_test::Leaves(ex[k])) << k;
-    std::set<const ZQ_VarParam*> distinct(st[k].nonzeros.begin(), st[k].nonzeros.end());
-    EXPECT_EQ(distinct.size(), st[k].nonzeros.size()) << k;
-    EXPECT_EQ(ex[k].index, base + static_cast<int>(k));
-    EXPECT_TRUE(davavi_test::IsSingleTree(ex[k])) << k;
-    for (const auto& t : ex[k].stream) EXPECT_EQ(t.index, ex[k].index);
-    nonzeros += static_cast<long>(st[k].nonzeros.size());
-  }
-  EXPECT_EQ(road.Dist().LocalEquationCount, static_cast<std::int64_t>(st.size()));
-  EXPECT_EQ(road.Dist().LocalNonZeroCount, nonzeros);
-  EXPECT_EQ(road.PatternUsed(), nonzeros);
-  EXPECT_EQ(road.StructureResult(), base + static_cast<int>(st.size()));
-  EXPECT_EQ(road.ExpressionResult(), base + static_cast<int>(ex.size()));
 }
 
 // Instances of template t for the nodes given, "t:ARRAY(i,j)" each.
@@ -263,26 +230,30 @@ TEST_F(Catalogue2D, IntegralStartsBeforeAnyBlock) {
   ExpectPassesAgree(road);
 }
 
+// "idxdy" alone opens the x integrals it is built from, not those along y.
+TEST_F(Catalogue2D, DoubleIntegralAloneOpensTheXIntegrals) {
+  Road2 road(Axis("BFD1", {1.0}, 2), Axis("BFD1", {1.0}, 2), "idxdy\"");
+  road.Passes();
+  std::set<int> templates;
+  for (const auto& e : road.Expressions()) templates.insert(Road2::Template(e));
+  for (int t : {1, 3, 4, 9, 15}) EXPECT_TRUE(templates.count(t)) << t;
+  for (int t : {2, 14}) EXPECT_FALSE(templates.count(t)) << t;
+  ExpectPassesAgree(road);
+}
+
 // Residual streams as sent, terms named by array and keys.
 TEST_F(Catalogue2D, StreamsOfWorkedInstances) {
   Road2 road(Axis("BFD1", {0.5, 0.5}, 2), Axis("OCFE2", {1.0}, 2), "idx\"idxdy\"");
   road.Passes();
   std::map<int, std::string> first;
-  std::map<int, int> firstOp;
-  for (const auto& e : road.Expressions()) {
-    first.emplace(Road2::Template(e), road.Infix(e));
-    firstOp.emplace(Road2::Template(e), e.stream.front().kind == davavi::Term::Op ? e.stream.front().op : -1);
-  }
-  EXPECT_EQ(firstOp[1], 1);
-  EXPECT_EQ(firstOp[4], 1);
+  for (const auto& e : road.Expressions()) first.emplace(Road2::Template(e), road.Infix(e));
   EXPECT_EQ(first[5], "((DDX(0,0) * hx(1)) + (VALUE(0,0) - VALUE(1,0)))");
   EXPECT_EQ(first[8], "((DDX(2,0) * hx(2)) + (VALUE(2,0) - VALUE(3,0)))");
-  EXPECT_EQ(first[1], "(IDX(0,0))");  // the one-operand operator around its term
-  EXPECT_EQ(first[4], "(IDXDY(1,0))");
+  EXPECT_EQ(first[1], "unary(IDX(0,0))");
+  EXPECT_EQ(first[4], "unary(IDXDY(1,0))");
   EXPECT_EQ(first[159], "((DDY(0,1) * hy(1)) + (VALUE(0,0) - VALUE(0,2)))");
   EXPECT_EQ(first[167],
-            "(IDXDY(1,1) - (hy(1) * (((0.20832999999999999 * IDX(1,0)) + (0.33333000000000002 * IDX(1,1))) - "
-            "(0.041660000000000003 * IDX(1,2)))))");
+            "(IDXDY(1,1) - (hy(1) * (((0.20833 * IDX(1,0)) + (0.33333 * IDX(1,1))) - (0.04166 * IDX(1,2)))))");
   ExpectPassesAgree(road);
 }
 
@@ -313,7 +284,9 @@ std::vector<Shape> Shapes() {
     const std::string& ym = Methods()[(k + 3) % Methods().size()];
     for (const auto& len : lengths)
       for (const char* ebc : {"Backward", "Forward"})
-        for (int order : {1, 2}) {
+        for (int order : {1, 2, 3}) {
+          // A third order acts as the second; collocation's element boundaries must stay.
+          if (order == 3 && xm.rfind("OCFE", 0) != 0) continue;
           if (std::string(ebc) == "Forward" && xm.rfind("OCFE", 0) != 0 && ym.rfind("OCFE", 0) != 0) continue;
           AxisData x = disttest::Axis(xm, len, 8, ebc, order);
           AxisData y = disttest::Axis(ym, len, 8, ebc, order);
@@ -404,6 +377,18 @@ TEST_F(Catalogue2D, MissingDomainEmitsNothing) {
     EXPECT_EQ(d->JacPattern(first, second, nullptr), 0);
     if (const auto* r = d->RecordIfAny()) EXPECT_TRUE(r->expressions.empty());
     d->Release();
+  }
+}
+
+// A section whose last node lies beyond int ends either pass with a negative count.
+TEST_F(Catalogue2D, KeyBeyondIntEndsThePass) {
+  for (const char* method : {"BFD1", "OCFE3"}) {
+    SCOPED_TRACE(method);
+    Road2 road(Axis("FFD1", {1.0}, 2), Axis(method, {1.0}, 3));
+    (*road.YData().Domain().SECTION)(1).BASE.UserSetInt(INT_MAX - 1);
+    road.Passes();
+    EXPECT_LT(road.StructureResult(), 0);
+    EXPECT_LT(road.ExpressionResult(), 0);
   }
 }
 
