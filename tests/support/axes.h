@@ -234,6 +234,25 @@ struct Monomial {
   }
 };
 
+// The value of an array term for a field that is a product of one factor per axis (any type with
+// At, D, D2 and Integral).
+template <class Factor>
+double ProductAt(const Term& t, const std::vector<const DomainData*>& axes, const std::vector<Factor>& factors) {
+  double v = 1.0;
+  for (std::size_t a = 0; a < axes.size(); ++a) {
+    const DomainData& d = *axes[a];
+    const Factor& f = factors[a];
+    const int k = t.keys[a];
+    switch (t.meaning.along[a]) {
+      case 0: v *= f.At(d.Position(k)); break;
+      case 1: v *= f.D(d.Position(k)); break;
+      case 2: v *= f.D2(d.Position(k)); break;
+      default: v *= k == 0 ? 0.0 : f.Integral(d.Position(k - 1), d.Position(k)); break;
+    }
+  }
+  return v;
+}
+
 // A polynomial field over up to three domains: the value of every term.
 class Field {
  public:
@@ -242,19 +261,7 @@ class Field {
 
   double operator()(const Term& t) const {
     if (t.length) return axes_[static_cast<std::size_t>(t.axis)]->Length(t.keys[0]);
-    double v = 1.0;
-    for (std::size_t a = 0; a < axes_.size(); ++a) {
-      const DomainData& d = *axes_[a];
-      const Monomial& f = factors_[a];
-      const int k = t.keys[a];
-      switch (t.meaning.along[a]) {
-        case 0: v *= f.At(d.Position(k)); break;
-        case 1: v *= f.D(d.Position(k)); break;
-        case 2: v *= f.D2(d.Position(k)); break;
-        default: v *= k == 0 ? 0.0 : f.Integral(d.Position(k - 1), d.Position(k)); break;
-      }
-    }
-    return v;
+    return ProductAt(t, axes_, factors_);
   }
 
  private:
