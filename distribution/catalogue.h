@@ -34,7 +34,8 @@
 //
 // 4. kCatalogue = MakeCatalogue<Arrays, Count>(rows, blocks). It checks, or stops the
 //    compilation: every template 1 to Count is defined by exactly one row and emitted by some
-//    block; a block emits only templates read along its own axis, each in one group, and only
+//    block; a block emits only templates read along its own axis (or, needing no section, along
+//    another), each in one group, and only
 //    where every key of the template's residual (the other axes' nodes included) is bound by
 //    its loops; every role a residual uses has an array; a program binds no variable twice and
 //    uses none outside its loop. Walk(kCatalogue, context, pass) (walker.h) then runs it.
@@ -183,7 +184,14 @@ constexpr void CheckEmissions(Cat& cat, const Program& prog, const Block& block,
     if (n.kind != NodeKind::Emit) continue;
     if (n.number < 1 || n.number > Cat::kCount) CatalogueError("a block emits a template the catalogue does not have");
     TemplateEntry& t = cat.tmpl[n.number];
-    if (t.axis != block.axis) CatalogueError("a block emits a template read along another axis");
+    // A template read along another axis than its block's may stand there only when it needs
+    // nothing of a section (an edge equation such as unary(T(0)) beside its twin).
+    if (t.axis != block.axis) {
+      const Tree& tree = cat.trees[t.row];
+      if (tree.UsesKey(kKeyB) || tree.UsesKey(kKeyE) || tree.UsesKey(kKeyb) || tree.UsesKey(kKeyS) ||
+          tree.UsesRole(kRoleH))
+        CatalogueError("a block emits a template read along another axis");
+    }
     if (emitted[n.number] && t.group != block.group) CatalogueError("a template emitted in two groups");
     t.group = block.group;
     emitted[n.number] = true;

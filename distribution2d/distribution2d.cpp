@@ -1,5 +1,7 @@
 #include "distribution2d/distribution2d.h"
 
+#include "distribution/passes.h"
+#include "distribution2d/context2d.h"
 #include "distribution2d/links2d.h"
 #include "domains/domain.h"
 
@@ -143,4 +145,21 @@ void ZQ_DISTRIBUTION2D::BindArrays() {
   IDX.SetDim(ZQ_IDX_SET1, ZQ_IDX_SET2);
   IDY.SetDim(ZQ_IDY_SET1, ZQ_IDY_SET2);
   IDXDY.SetDim(ZQ_IDXDY_SET1, ZQ_IDXDY_SET2);
+}
+
+// Without both domains there is no catalogue to walk.
+bool ZQ_DISTRIBUTION2D::DeclareEquations(int& n) {
+  ZQ_DOMAIN* const x = Linked(XDOMAIN);
+  ZQ_DOMAIN* const y = Linked(YDOMAIN);
+  if (!x || !y) return true;
+  zq::dist::StructurePass pass(*this, FirstGroup, n);
+  return zq::d2::WalkCatalogue(*this, *x, *y, pass);
+}
+
+bool ZQ_DISTRIBUTION2D::EmitEquations(int& n, __int64*& first, __int64*& second) {
+  ZQ_DOMAIN* const x = Linked(XDOMAIN);
+  ZQ_DOMAIN* const y = Linked(YDOMAIN);
+  if (!x || !y) return true;
+  zq::dist::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n, first, second);
+  return zq::d2::WalkCatalogue(*this, *x, *y, pass);
 }

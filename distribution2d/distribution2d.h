@@ -55,7 +55,8 @@ class ZQ_API ZQ_DISTRIBUTION2D : public ZQ_ModelTypeEx2 {
   bool IndexSetStatements(int a, int b, int pass);
   void ParameterStatements(int a, int b);
   void BindArrays();
-  // The equation catalogue plugs in here through DeclareEquations and EmitEquations.
+  bool DeclareEquations(int& n);
+  bool EmitEquations(int& n, __int64*& first, __int64*& second);
 
   ZQ_BOOKKEEPING
 };

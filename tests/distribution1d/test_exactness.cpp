@@ -12,6 +12,7 @@
 #include "distribution1d/catalogue1d.h"
 #include "distribution1d/context1d.h"
 #include "support/axes.h"
+#include "support/stencils.h"
 
 namespace {
 
@@ -133,6 +134,8 @@ class Direct {
   ~Direct() { dist_->Release(); }
 
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  const disttest::Terms& Terms() const { return terms_; }
+  const disttest::DomainData& X() const { return x_; }
   d1test::TermId Id(const ZQ_VarParam* p) const {
     const disttest::Term& t = terms_.Of(p);
     const Kind kind = t.length ? Kind::Length : t.name == "VALUE" ? Kind::Value : t.name == "DDX" ? Kind::Ddx
@@ -224,9 +227,12 @@ TEST_F(Exactness, EveryTemplateToItsDegree) {
 }
 
 // The same on domains whose sections, element lengths and exact node positions are set directly:
-// one section, three unequal ones, and two equal ones for the formulas across a junction.
+// one section, three unequal ones, and two equal ones for the formulas across a junction. Each
+// template is also held to the degree its own nodes promise (read from the recorded terms and
+// the node positions, not from the table above).
 TEST_F(Exactness, EveryTemplateOnDomainsSetDirectly) {
   std::map<int, Worst> worst;
+  std::map<int, disttest::Worst> byNodes;
   for (const std::string& method : d1test::Methods()) {
     for (const std::vector<double>& lengths : {std::vector<double>{1.0}, {0.3, 0.25, 0.45}, {0.5, 0.5}}) {
       for (int order : {1, 2}) {
@@ -235,11 +241,15 @@ TEST_F(Exactness, EveryTemplateOnDomainsSetDirectly) {
           SCOPED_TRACE(a.Name());
           Direct direct(a);
           Check(direct, worst);
+          const double allowance = a.Collocation() ? disttest::kFiveDecimals : disttest::kExactCoefficients;
+          disttest::CheckExactness(direct.Expressions(), direct.Terms(), {&direct.X()},
+                                   [&](int) { return allowance; }, byNodes);
         }
       }
     }
   }
   ExpectEveryTemplateToItsDegree(worst);
+  disttest::ExpectExactToTheirDegree(byNodes, 1, 102);
 }
 
 }  // namespace

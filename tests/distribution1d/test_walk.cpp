@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dist1d_support.h"
+#include "support/passes_agree.h"
 
 namespace {
 
@@ -22,30 +23,7 @@ std::string Listing(Road& road) {
   return out.str();
 }
 
-// Both passes: the k-th declaration and the k-th registration belong to one instance (group and
-// terms), every stream carries its instance's index and is one tree, and the counts add up.
-void ExpectPassesAgree(Road& road, int baseCount = 0) {
-  const auto& st = road.Structure();
-  const auto& ex = road.Expressions();
-  ASSERT_EQ(st.size(), ex.size());
-  long nonzeros = 0;
-  for (std::size_t k = 0; k < st.size(); ++k) {
-    EXPECT_EQ(st[k].group, ex[k].group) << k;
-    EXPECT_EQ(st[k].nonzeros, davavi_test::Leaves(ex[k])) << k;
-    // No term twice in one instance: distinct keys name distinct elements.
-    std::set<const ZQ_VarParam*> distinct(st[k].nonzeros.begin(), st[k].nonzeros.end());
-    EXPECT_EQ(distinct.size(), st[k].nonzeros.size()) << k;
-    EXPECT_EQ(ex[k].index, baseCount + static_cast<int>(k));
-    EXPECT_TRUE(davavi_test::IsSingleTree(ex[k])) << k;
-    for (const auto& t : ex[k].stream) EXPECT_EQ(t.index, ex[k].index);
-    nonzeros += static_cast<long>(st[k].nonzeros.size());
-  }
-  EXPECT_EQ(road.Dist().LocalEquationCount, static_cast<std::int64_t>(st.size()));
-  EXPECT_EQ(road.Dist().LocalNonZeroCount, nonzeros);
-  EXPECT_EQ(road.PatternUsed(), nonzeros);
-  EXPECT_EQ(road.StructureResult(), baseCount + static_cast<int>(st.size()));
-  EXPECT_EQ(road.ExpressionResult(), baseCount + static_cast<int>(ex.size()));
-}
+using disttest::ExpectPassesAgree;
 
 TEST_F(Walk, FirstInstanceOfTheProtocolExample) {
   davavi_test::SetBaseEquationCount(5);

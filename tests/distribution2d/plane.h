@@ -100,8 +100,7 @@ inline const std::vector<MethodBlock>& Blocks() {
 // Methods whose equations the catalogue does not write yet: their cases are skipped, marked in
 // the test output. Empty once the whole catalogue is in.
 inline bool Pending(const std::string& method) {
-  static const std::vector<std::string> pending = {"BFD1", "BFD2",  "FFD1",  "FFD2",  "CFD2",
-                                                   "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+  static const std::vector<std::string> pending = {};
   for (const std::string& p : pending)
     if (p == method) return true;
   return false;

@@ -242,12 +242,14 @@ TEST_F(Frame2D, AssignmentCopiesMembersAndBookkeeping) {
   owner->Release();
 }
 
-// With no equations of its own yet, each pass is its base's part and the frame's bookkeeping.
+// With no derivative in use and no integral requested, each pass is its base's part and the
+// frame's bookkeeping.
 TEST_F(Frame2D, PassesChainToTheBase) {
   d2test::Grid g;
   g.Set({}, {});
   ZQ_DISTRIBUTION2D& d = g.Dist();
-  d.INTEGRALS.UserSet(ZQ_StrSetValue("idx\"idy\"idxdy\""));
+  d.HIGHESTORDERXDERIVATIVEUSED.UserSetInt(0);
+  d.HIGHESTORDERYDERIVATIVEUSED.UserSetInt(0);
   d.ExecuteAssignments(1, 1);
   d.SetDims();
   davavi_test::Reset();

@@ -9,6 +9,10 @@ namespace {
 
 class Memory2D : public HostTest {};
 
+// The counts both passes return on the whole road.
+int g_fullStructure = 0;
+int g_fullExpression = 0;
+
 // Two placed domains and a distribution with every integral, linked, assigned, bound and taken
 // through both passes. Returns the allocations it asked for.
 long Road(bool check) {
@@ -38,14 +42,18 @@ long Road(bool check) {
     }
     d->SetDims();
     const int n = d->SetUpEquations();
-    std::vector<__int64> pattern(64);
+    std::vector<__int64> pattern(1 << 16);
     davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
     __int64* first = pattern.data();
     __int64* second = pattern.data();
     const int m = d->JacPattern(first, second, nullptr);
     if (check) {
-      EXPECT_EQ(n, 0);
-      EXPECT_EQ(m, 0);
+      // The whole system, or a failure; never a part of it reported as complete.
+      EXPECT_TRUE(n < 0 || n == g_fullStructure) << n;
+      EXPECT_TRUE(m < 0 || m == g_fullExpression) << m;
+    } else {
+      g_fullStructure = n;
+      g_fullExpression = m;
     }
   }
   if (d) {
@@ -62,6 +70,8 @@ long Road(bool check) {
 TEST_F(Memory2D, EachAllocationOfTheRoadFailingInTurn) {
   const long calls = Road(false);
   ASSERT_GT(calls, 3);
+  ASSERT_GT(g_fullStructure, 0);
+  ASSERT_EQ(g_fullExpression, g_fullStructure);
   for (long n = 1; n <= calls; ++n) {
     SCOPED_TRACE(n);
     const long live = davavi_test::LiveBlocks();

@@ -548,7 +548,9 @@ TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
     EXPECT_LT(r, 1.0) << "ZQ_Eqn" << t << " not exact at degree " << Degree(t);
     // One degree above, the collocation residuals on an element stay within what the written
     // constants leave; the one-dimensional suite holds the same constants against that bound.
-    if (!a.Collocation()) EXPECT_GT(bestAbove[t], 100.0) << "ZQ_Eqn" << t << " exact one degree above " << Degree(t);
+    if (!a.Collocation()) {
+      EXPECT_GT(bestAbove[t], 100.0) << "ZQ_Eqn" << t << " exact one degree above " << Degree(t);
+    }
   }
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <Eigen/Sparse>
-#include <Eigen/SparseQR>
 
 #include <cmath>
 #include <functional>
@@ -71,34 +70,25 @@ class LinearSystem {
 
   struct Result {
     bool square = false;
-    bool factored = false;  // the factorisation found the matrix of full column rank
+    bool factored = false;  // the LU factorisation found the matrix non-singular
     double residual = HUGE_VAL;  // |A x - b| / (1 + |b|)
     Eigen::VectorXd x;
   };
-  // Sparse LU on a square system; least squares (sparse QR) on one with more rows than columns,
-  // so that a test can still measure a solution where a known surplus of rows stands.
+  // Sparse LU on a square system.
   Result Solve() const {
     Result out;
     const int n = Cols();
     out.square = rows_ == n;
-    if (rows_ < n || n == 0) return out;
-    Eigen::SparseMatrix<double> a(rows_, n);
+    if (!out.square || n == 0) return out;
+    Eigen::SparseMatrix<double> a(n, n);
     a.setFromTriplets(entries_.begin(), entries_.end());
     a.makeCompressed();
-    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs_.data(), rows_);
-    if (out.square) {
-      Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-      lu.compute(a);
-      if (lu.info() != Eigen::Success) return out;
-      out.x = lu.solve(b);
-      out.factored = lu.info() == Eigen::Success;
-    } else {
-      Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> qr;
-      qr.compute(a);
-      if (qr.info() != Eigen::Success || qr.rank() < n) return out;
-      out.x = qr.solve(b);
-      out.factored = qr.info() == Eigen::Success;
-    }
+    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs_.data(), n);
+    Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+    lu.compute(a);
+    if (lu.info() != Eigen::Success) return out;
+    out.x = lu.solve(b);
+    out.factored = lu.info() == Eigen::Success;
     if (out.factored) out.residual = (a * out.x - b).norm() / (1.0 + b.norm());
     return out;
   }

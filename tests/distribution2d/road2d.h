@@ -1,0 +1,95 @@
+// A two-dimensional distribution over two domains that hold exactly the data of their AxisData,
+// assigned, bound and taken through both equation passes, with every recorded term named by its
+// array and keys.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dist2d_support.h"
+#include "support/axes.h"
+
+namespace d2test {
+
+class Road2 {
+ public:
+  // integrals: the INTEGRALS value as the host keeps a string set ("idx\"idy\"" and so on), or
+  // empty for the default. bind: SetDims, which makes the arrays' elements; without it the
+  // passes make them.
+  Road2(const disttest::AxisData& x, const disttest::AxisData& y, const std::string& integrals = "",
+        bool bind = true)
+      : x_(x), y_(y) {
+    dist_ = static_cast<ZQ_DISTRIBUTION2D*>(DISTRIBUTION2DFactory());
+    dist_->XDOMAIN.SetExternalLink(&x_.Domain());
+    dist_->YDOMAIN.SetExternalLink(&y_.Domain());
+    if (!integrals.empty()) dist_->INTEGRALS.UserSet(ZQ_StrSetValue(integrals.c_str()));
+    dist_->ExecuteAssignments(1, 1);
+    if (bind) dist_->SetDims();
+  }
+  ~Road2() { dist_->Release(); }
+  Road2(const Road2&) = delete;
+  Road2& operator=(const Road2&) = delete;
+
+  void Passes() {
+    structureResult_ = dist_->SetUpEquations();
+    pattern_.assign(1 << 21, 0);
+    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
+    __int64* first = pattern_.data();
+    __int64* second = pattern_.data();
+    expressionResult_ = dist_->JacPattern(first, second, nullptr);
+    patternUsed_ = first - pattern_.data();
+  }
+
+  ZQ_DISTRIBUTION2D& Dist() { return *dist_; }
+  disttest::DomainData& XData() { return x_; }
+  disttest::DomainData& YData() { return y_; }
+  const davavi::EquationRecord* RecordIfAny() const { return dist_->RecordIfAny(); }
+  const std::vector<davavi::StructureInstance>& Structure() const { return dist_->RecordIfAny()->structure; }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  int StructureResult() const { return structureResult_; }
+  int ExpressionResult() const { return expressionResult_; }
+  long PatternUsed() const { return patternUsed_; }
+
+  const disttest::Terms& Terms() {
+    if (!terms_) {
+      terms_ = std::make_unique<disttest::Terms>();
+      using disttest::Derivative;
+      using disttest::Integral;
+      terms_->Add<2>("VALUE", *dist_->VALUE, disttest::Value());
+      terms_->Add<2>("DDX", dist_->DDX, Derivative(0, 1));
+      terms_->Add<2>("DDY", dist_->DDY, Derivative(1, 1));
+      terms_->Add<2>("D2DX2", dist_->D2DX2, Derivative(0, 2));
+      terms_->Add<2>("D2DY2", dist_->D2DY2, Derivative(1, 2));
+      terms_->Add<2>("IDX", dist_->IDX, Integral({0}));
+      terms_->Add<2>("IDY", dist_->IDY, Integral({1}));
+      terms_->Add<2>("IDXDY", dist_->IDXDY, Integral({0, 1}));
+      terms_->AddLengths(0, x_.Domain());
+      terms_->AddLengths(1, y_.Domain());
+    }
+    return *terms_;
+  }
+  // "VALUE(3,1)", and "hx(2)" or "hy(2)" for a section length.
+  std::string Name(const ZQ_VarParam* p) {
+    const disttest::Term& t = Terms().Of(p);
+    if (t.length) return std::string(t.axis == 0 ? "hx(" : "hy(") + std::to_string(t.keys[0]) + ")";
+    return Terms().Name(p, 2);
+  }
+  std::string Infix(const davavi::ExpressionInstance& e) {
+    return davavi_test::Infix(e, [&](const ZQ_VarParam* p) { return Name(p); });
+  }
+  // The variable an equation is for: its first variable leaf.
+  std::string Defines(const davavi::ExpressionInstance& e) { return Name(davavi_test::Leaves(e).front()); }
+  static int Template(const davavi::ExpressionInstance& e) { return std::stoi(e.name.substr(6)); }
+
+ private:
+  disttest::DomainData x_, y_;
+  ZQ_DISTRIBUTION2D* dist_ = nullptr;
+  std::vector<__int64> pattern_;
+  int structureResult_ = 0;
+  int expressionResult_ = 0;
+  long patternUsed_ = 0;
+  std::unique_ptr<disttest::Terms> terms_;
+};
+
+}  // namespace d2test
