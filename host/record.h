@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -126,8 +127,26 @@ struct ProcedureExpression {
   std::string procText = {};
 };
 
+// An equation's name, as text the record holds (or a literal); reads like a std::string.
+class EquationName {
+ public:
+  EquationName(const char* text = "") : text_(text ? text : "") {}  // NOLINT: implicit by design
+  const char* c_str() const { return text_; }
+  std::string_view view() const { return text_; }
+  operator std::string() const { return text_; }  // NOLINT
+  std::string substr(std::size_t from, std::size_t count = std::string::npos) const {
+    return std::string(view().substr(from, count));
+  }
+  std::size_t size() const { return view().size(); }
+  friend bool operator==(const EquationName& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const EquationName& n) { return out << n.text_; }
+
+ private:
+  const char* text_;
+};
+
 struct ExpressionInstance {
-  std::string_view name;  // held by the record
+  EquationName name;
   int group;
   int index;
   Run<Term> stream;
@@ -148,11 +167,11 @@ struct EquationRecord {
   std::deque<ProcedureExpression> procedureExpressions;
   // Equation names, each held once.
   std::set<std::string, std::less<>> names;
-  std::string_view Name(const char* name) {
+  const char* Name(const char* name) {
     const std::string_view text = name ? name : "";
     auto it = names.find(text);
     if (it == names.end()) it = names.emplace(text).first;
-    return *it;
+    return it->c_str();
   }
   int localEqnCount = 0;
   bool localEqnCountSet = false;

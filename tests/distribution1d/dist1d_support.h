@@ -164,7 +164,7 @@ class Road {
   // The variable an equation defines: its first variable leaf.
   TermId Defines(const davavi::ExpressionInstance& e) { return Id(davavi_test::Leaves(e).front()); }
   // Template number of a recorded instance, from its name "ZQ_EqnN".
-  static int Template(const davavi::ExpressionInstance& e) { return std::stoi(std::string(e.name.substr(6))); }
+  static int Template(const davavi::ExpressionInstance& e) { return std::stoi(e.name.substr(6)); }
 
  private:
   Config setup_;

@@ -84,7 +84,7 @@ class Road {
     return davavi_test::Evaluate(e, [&](const ZQ_VarParam* p) { return field(terms_.Of(p)); });
   }
 
-  static int Template(const davavi::ExpressionInstance& e) { return std::stoi(std::string(e.name.substr(6))); }
+  static int Template(const davavi::ExpressionInstance& e) { return std::stoi(e.name.substr(6)); }
 
  private:
   std::unique_ptr<DomainData> axes_[3];
