@@ -103,8 +103,8 @@ struct Request {
     }
     std::map<std::string, int> known;
     for (const auto& e : r.expressions) {
-      Template t{e.name, {}};
-      std::string key = e.name + '\n';
+      Template t{std::string(e.name), {}};
+      std::string key = std::string(e.name) + '\n';
       for (const davavi::Term& token : e.stream) {
         davavi::Term kept = token;
         if (token.kind == davavi::Term::Var) {

@@ -15,7 +15,7 @@ void AppendReal(std::string& out, double v) {
 
 namespace {
 
-bool Append(std::string& out, const std::vector<davavi::Term>& s, std::size_t& at, const TermNamer& name,
+bool Append(std::string& out, const davavi::Run<davavi::Term>& s, std::size_t& at, const TermNamer& name,
             int depth) {
   // A stream far deeper than any residual is not one the host would take; the bound also keeps
   // the recursion off the end of the stack.
@@ -61,7 +61,7 @@ bool Append(std::string& out, const std::vector<davavi::Term>& s, std::size_t& a
 
 }  // namespace
 
-bool AppendInfix(std::string& out, const std::vector<davavi::Term>& stream, const TermNamer& name) {
+bool AppendInfix(std::string& out, const davavi::Run<davavi::Term>& stream, const TermNamer& name) {
   const std::size_t start = out.size();
   std::size_t at = 0;
   if (Append(out, stream, at, name, 0) && at == stream.size()) return true;

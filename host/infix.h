@@ -18,7 +18,7 @@ using TermNamer = std::function<void(std::string& out, const ZQ_VarParam* term)>
 
 // Appends the residual of `stream` to `out`, terms named by `name` (PathName when empty); false,
 // with `out` as it was, when the stream is not exactly one tree.
-DAVAVI_API bool AppendInfix(std::string& out, const std::vector<davavi::Term>& stream, const TermNamer& name = {});
+DAVAVI_API bool AppendInfix(std::string& out, const davavi::Run<davavi::Term>& stream, const TermNamer& name = {});
 
 // A real as that notation writes it.
 DAVAVI_API void AppendReal(std::string& out, double v);

@@ -313,7 +313,7 @@ void ZQ_Matrix::CancelDependenceOnDeclaredSets() {
   for (ZQ_Set*& s : m_declaredSets) {
     // A set that went away before the array has dropped the array already; never touch it.
     ZQ_VarParamProp* set = s;
-    if (set && std::find(m_dependsOn.begin(), m_dependsOn.end(), set) != m_dependsOn.end())
+    if (set && DependsOn(set))
       set->RemoveDependent(this);
   }
   davavi::LogHostCall(this, "CancelDependenceOnDeclaredSets");

@@ -57,13 +57,13 @@ ZQ_ModelExtensions2::~ZQ_ModelExtensions2() = default;
 
 namespace {
 
-davavi::ExpressionInstance* OpenExpression(ZQ_ModelType* model) {
+void AddToken(ZQ_ModelType* model, const davavi::Term& token) {
   davavi::EquationRecord& r = model->Record();
   if (r.expressions.empty()) {
     ++r.strayCalls;
-    return nullptr;
+    return;
   }
-  return &r.expressions.back();
+  r.tokenStore.Append(r.expressions.back().stream, token);
 }
 
 }  // namespace
@@ -73,22 +73,24 @@ void ZQ_ModelExtensions::ResetExpressions() {
   if (!State().recording) return;
   davavi::EquationRecord& r = m_model->Record();
   r.expressions.clear();
+  r.tokenStore.Clear();
+  r.procedureExpressions.clear();
   ++r.resets;
 }
 
 void ZQ_ModelExtensions::AddOp(EOp code, int index) {
   if (!State().recording) return;
-  if (auto* e = OpenExpression(m_model)) e->stream.push_back(davavi::Term::OfOp(static_cast<int>(code), index));
+  AddToken(m_model, davavi::Term::OfOp(static_cast<int>(code), index));
 }
 
 void ZQ_ModelExtensions::AddTerm(double value, int index) {
   if (!State().recording) return;
-  if (auto* e = OpenExpression(m_model)) e->stream.push_back(davavi::Term::OfReal(value, index));
+  AddToken(m_model, davavi::Term::OfReal(value, index));
 }
 
 void ZQ_ModelExtensions::AddTerm(int value, int index) {
   if (!State().recording) return;
-  if (auto* e = OpenExpression(m_model)) e->stream.push_back(davavi::Term::OfInt(value, index));
+  AddToken(m_model, davavi::Term::OfInt(value, index));
 }
 
 void ZQ_ModelExtensions::AddTerm(ZQ_VarParam& term, __int64*& first, __int64*&, int index) {
@@ -101,7 +103,7 @@ void ZQ_ModelExtensions::AddTerm(ZQ_VarParam& term, __int64*& first, __int64*&, 
     ++s.patternOverflows;
   }
   if (!s.recording) return;
-  if (auto* e = OpenExpression(m_model)) e->stream.push_back(davavi::Term::OfVar(&term, index));
+  AddToken(m_model, davavi::Term::OfVar(&term, index));
 }
 
 // Models --------------------------------------------------------------------------------------
@@ -126,6 +128,7 @@ int ZQ_ModelType::SetUpEquations() {
   if (State().recording) {
     davavi::EquationRecord& r = Record();
     r.structure.clear();
+    r.nonzeroStore.Clear();
     r.localEqnCountSet = false;
   }
   return State().baseEquationCount;
@@ -150,7 +153,7 @@ void ZQ_ModelType::AddNonZero(ZQ_VarParam& term) {
     ++r.strayCalls;
     return;
   }
-  r.structure.back().nonzeros.push_back(&term);
+  r.nonzeroStore.Append(r.structure.back().nonzeros, &term);
 }
 
 int ZQ_ModelType::SetLocalEqnCount(int n) {
@@ -163,7 +166,10 @@ int ZQ_ModelType::SetLocalEqnCount(int n) {
 }
 
 void ZQ_ModelType::AddEquation(const char* name, int& n, int group) {
-  if (State().recording) Record().expressions.push_back({name ? name : "", group, n, {}});
+  if (State().recording) {
+    davavi::EquationRecord& r = Record();
+    r.expressions.push_back({r.Name(name), group, n, {}});
+  }
   ++n;
 }
 

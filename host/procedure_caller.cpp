@@ -16,9 +16,9 @@ void ZQ_ModelType::AddEquation(ZQ_EquationType* equation, int& n, int group) {
   if (State().recording) {
     const char* name = "";
     if (auto* p = dynamic_cast<ZQ_ProcedureEquationType*>(equation)) name = p->EquationName();
-    davavi::ExpressionInstance e{name, group, n, {}};
-    e.object = equation;
-    r.expressions.push_back(std::move(e));
+    r.procedureExpressions.push_back({});
+    r.procedureExpressions.back().object = equation;
+    r.expressions.push_back({r.Name(name), group, n, {}, &r.procedureExpressions.back()});
   }
   ++n;
 }
@@ -31,10 +31,11 @@ void ZQ_ModelExtensions::AddProcExpression(ZQ_ProcedureType* procedure, int numb
     return;
   }
   davavi::ExpressionInstance& e = r.expressions.back();
-  e.procedure = procedure;
-  e.procNumber = number;
-  e.procIndex = index;
-  e.procText = text ? text : "";
+  if (!e.proc) e.proc = &r.procedureExpressions.emplace_back();
+  e.proc->procedure = procedure;
+  e.proc->procNumber = number;
+  e.proc->procIndex = index;
+  e.proc->procText = text ? text : "";
 }
 
 void ZQ_ModelTypeEx::AddProcCall(ZQ_ProcedureType* procedure, int group) {

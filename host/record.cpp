@@ -39,7 +39,7 @@ namespace {
 int Operands(int op) { return (op == OpUnary || op == OpSquare) ? 1 : 2; }
 
 // Walks one subtree from `at`; false when the stream ends early or holds an unknown code.
-bool Walk(const std::vector<Term>& s, std::size_t& at, const std::function<double(const ZQ_VarParam*)>& value,
+bool Walk(const davavi::Run<Term>& s, std::size_t& at, const std::function<double(const ZQ_VarParam*)>& value,
           double& out) {
   if (at >= s.size()) return false;
   const Term& t = s[at++];

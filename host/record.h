@@ -3,10 +3,16 @@
 // residual from the current values of its variables and parameters.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/model.h"
@@ -33,22 +39,119 @@ struct Term {
 };
 static_assert(sizeof(Term) <= 16, "a stream token takes at most 16 bytes");
 
-struct StructureInstance {
-  int group;
-  std::vector<ZQ_VarParam*> nonzeros;
+// A run of one equation's tokens or terms: a view into the record's blocks (or into any vector).
+template <class T>
+class Run {
+ public:
+  using value_type = T;
+  using const_iterator = const T*;
+  using iterator = const T*;
+
+  Run() = default;
+  Run(const std::vector<T>& v) : data_(v.data()), size_(v.size()) {}  // NOLINT: a view of it
+  Run(const T* data, std::size_t size) : data_(data), size_(size) {}
+
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  const T& at(std::size_t i) const {
+    if (i >= size_) throw std::out_of_range("davavi::Run::at");
+    return data_[i];
+  }
+  const T& front() const { return data_[0]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+  friend bool operator==(const Run& a, const Run& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+  friend bool operator==(const Run& a, const std::vector<T>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  template <class>
+  friend class RunStore;
+  const T* data_ = nullptr;
+  std::size_t size_ = 0;
 };
 
-struct ExpressionInstance {
-  std::string name;
+// The runs of many equations, packed in large blocks that never move: one allocation per block,
+// not one per equation, and no slack beyond the open block's tail.
+template <class T>
+class RunStore {
+ public:
+  // Appends to `run`; the last run opened grows in place, any other moves to the end first.
+  void Append(Run<T>& run, const T& value) {
+    if (run.size_ != 0 && run.data_ + run.size_ != at_) Relocate(run, run.size_ + 1);
+    else if (at_ == end_) Relocate(run, run.size_ + 1);
+    if (run.size_ == 0) run.data_ = at_;
+    *at_++ = value;
+    ++run.size_;
+  }
+  void Clear() {
+    blocks_.clear();
+    at_ = end_ = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 14;
+
+  void Relocate(Run<T>& run, std::size_t need) {
+    if (static_cast<std::size_t>(end_ - at_) < need) {
+      const std::size_t size = need > kBlock / 4 ? 2 * need : kBlock;
+      blocks_.push_back(std::make_unique<T[]>(size));
+      at_ = blocks_.back().get();
+      end_ = at_ + size;
+    }
+    T* to = at_;
+    at_ = std::copy(run.begin(), run.end(), at_);
+    run.data_ = to;
+  }
+
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  T* at_ = nullptr;
+  T* end_ = nullptr;
+};
+
+struct StructureInstance {
   int group;
-  int index;
-  std::vector<Term> stream;
-  // Procedure equations: the equation object, and what AddProcExpression gave.
+  Run<ZQ_VarParam*> nonzeros;
+};
+
+// What AddProcExpression gave for a procedure's equation, beside the equation object.
+struct ProcedureExpression {
   ZQ_EquationType* object = nullptr;
   ZQ_ProcedureType* procedure = nullptr;
   int procNumber = 0;
   int procIndex = -1;
   std::string procText = {};
+};
+
+// An equation's name, as text the record holds (or a literal); reads like a std::string.
+class EquationName {
+ public:
+  EquationName(const char* text = "") : text_(text ? text : "") {}  // NOLINT: implicit by design
+  const char* c_str() const { return text_; }
+  std::string_view view() const { return text_; }
+  operator std::string() const { return text_; }  // NOLINT
+  std::string substr(std::size_t from, std::size_t count = std::string::npos) const {
+    return std::string(view().substr(from, count));
+  }
+  std::size_t size() const { return view().size(); }
+  friend bool operator==(const EquationName& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const EquationName& n) { return out << n.text_; }
+
+ private:
+  const char* text_;
+};
+
+struct ExpressionInstance {
+  EquationName name;
+  int group;
+  int index;
+  Run<Term> stream;
+  // Procedure equations only.
+  ProcedureExpression* proc = nullptr;
 };
 
 struct ProcedureCall {
@@ -59,6 +162,17 @@ struct ProcedureCall {
 struct EquationRecord {
   std::vector<StructureInstance> structure;
   std::vector<ExpressionInstance> expressions;
+  RunStore<ZQ_VarParam*> nonzeroStore;
+  RunStore<Term> tokenStore;
+  std::deque<ProcedureExpression> procedureExpressions;
+  // Equation names, each held once.
+  std::set<std::string, std::less<>> names;
+  const char* Name(const char* name) {
+    const std::string_view text = name ? name : "";
+    auto it = names.find(text);
+    if (it == names.end()) it = names.emplace(text).first;
+    return it->c_str();
+  }
   int localEqnCount = 0;
   bool localEqnCountSet = false;
   int resets = 0;

@@ -72,14 +72,24 @@ ZQ_VarParamProp& ZQ_VarParamProp::operator=(const ZQ_VarParamProp& o) {
   return *this;
 }
 ZQ_VarParamProp::~ZQ_VarParamProp() {
-  for (ZQ_VarParamProp* d : m_dependents) {
-    auto& v = d->m_dependsOn;
+  if (!m_links) return;
+  for (ZQ_VarParamProp* d : m_links->dependents) {
+    auto& v = d->MutableLinks().dependsOn;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
-  for (ZQ_VarParamProp* s : m_dependsOn) {
-    auto& v = s->m_dependents;
+  for (ZQ_VarParamProp* s : m_links->dependsOn) {
+    auto& v = s->MutableLinks().dependents;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
+}
+
+ZQ_VarParamProp::Links& ZQ_VarParamProp::MutableLinks() {
+  if (!m_links) m_links = std::make_unique<Links>();
+  return *m_links;
+}
+
+bool ZQ_VarParamProp::DependsOn(const ZQ_VarParamProp* source) const {
+  return m_links && std::find(m_links->dependsOn.begin(), m_links->dependsOn.end(), source) != m_links->dependsOn.end();
 }
 
 ZQ_AssignStatus ZQ_VarParamProp::Assign(ZQ_Value* value) {
@@ -108,16 +118,19 @@ void ZQ_VarParamProp::SetCurrentValue(const char* v) {
 
 void ZQ_VarParamProp::AddDependent(ZQ_VarParamProp* dependent) {
   if (!dependent || dependent == this) return;
-  if (std::find(m_dependents.begin(), m_dependents.end(), dependent) != m_dependents.end()) return;
-  m_dependents.push_back(dependent);
-  dependent->m_dependsOn.push_back(this);
+  auto& dependents = MutableLinks().dependents;
+  if (std::find(dependents.begin(), dependents.end(), dependent) != dependents.end()) return;
+  dependents.push_back(dependent);
+  dependent->MutableLinks().dependsOn.push_back(this);
 }
 
 void ZQ_VarParamProp::RemoveDependent(ZQ_VarParamProp* dependent) {
-  auto it = std::find(m_dependents.begin(), m_dependents.end(), dependent);
-  if (it == m_dependents.end()) return;
-  m_dependents.erase(it);
-  auto& v = dependent->m_dependsOn;
+  if (!m_links || !dependent) return;
+  auto& dependents = m_links->dependents;
+  auto it = std::find(dependents.begin(), dependents.end(), dependent);
+  if (it == dependents.end()) return;
+  dependents.erase(it);
+  auto& v = dependent->MutableLinks().dependsOn;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
@@ -125,7 +138,8 @@ void ZQ_VarParamProp::DependencyChanged(ZQ_VarParamProp*) {}
 
 void ZQ_VarParamProp::NotifyDependents() {
   // A dependent may change the list while it reacts; walk a copy.
-  std::vector<ZQ_VarParamProp*> deps = m_dependents;
+  if (!m_links || m_links->dependents.empty()) return;
+  std::vector<ZQ_VarParamProp*> deps = m_links->dependents;
   for (ZQ_VarParamProp* d : deps) d->DependencyChanged(this);
 }
 
@@ -234,15 +248,14 @@ static ZQ_Type* Register(ZQ_Type* self, ZQ_Container* registrar, const char* nam
 ZQ_Type* ZQ_Type::AddProperty(ZQ_Container* registrar, const char* name, const char* description, int direction,
                               bool flag) {
   m_direction = direction;
-  m_description = description ? description : "";
+  m_text = std::make_unique<Text>(Text{description ? description : "", ""});
   return Register(this, registrar, name, description, nullptr, direction, flag, davavi_test::Form::Plain);
 }
 
 ZQ_Type* ZQ_Type::AddProperty(ZQ_Container* registrar, const char* name, const char* description,
                               const char* units, int direction, bool flag) {
   m_direction = direction;
-  m_description = description ? description : "";
-  m_units = units ? units : "";
+  m_text = std::make_unique<Text>(Text{description ? description : "", units ? units : ""});
   return Register(this, registrar, name, description, units ? units : "", direction, flag,
                   davavi_test::Form::Units);
 }

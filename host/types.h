@@ -138,8 +138,14 @@ class DAVAVI_API ZQ_VarParamProp : public ZQ_Containable {
   SUValue m_value;
   bool m_userFixed = false;
   bool m_assigned = false;
-  std::vector<ZQ_VarParamProp*> m_dependents;
-  std::vector<ZQ_VarParamProp*> m_dependsOn;
+  // Few properties have dependence links; the many array elements carry only the pointer.
+  struct Links {
+    std::vector<ZQ_VarParamProp*> dependents;
+    std::vector<ZQ_VarParamProp*> dependsOn;
+  };
+  std::unique_ptr<Links> m_links;
+  Links& MutableLinks();
+  bool DependsOn(const ZQ_VarParamProp* source) const;
 };
 
 // A registrable property. Port settings live here because registration hands back a ZQ_Type*.
@@ -164,8 +170,8 @@ class DAVAVI_API ZQ_Type : public ZQ_VarParamProp {
   virtual ZQ_Type* GetPort(int& index, bool all);
   int HostPortType() const { return m_hostPortType; }
   int Direction() const { return m_direction; }
-  const char* Description() const { return m_description.c_str(); }
-  const char* Units() const { return m_units.c_str(); }
+  const char* Description() const { return m_text ? m_text->description.c_str() : ""; }
+  const char* Units() const { return m_text ? m_text->units.c_str() : ""; }
 
   static const char* ZQ_ContainerId();
 
@@ -173,8 +179,12 @@ class DAVAVI_API ZQ_Type : public ZQ_VarParamProp {
   int m_direction = 0;
   int m_hostPortType = 0;
   bool m_toBeExported = true;
-  std::string m_description;
-  std::string m_units;
+  // Only registered properties have these; array elements carry only the pointer.
+  struct Text {
+    std::string description;
+    std::string units;
+  };
+  std::unique_ptr<Text> m_text;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -32,11 +32,12 @@ void ExpectOneEquation(TCaller& caller, Probe& p, InterpCall& call, const __int6
   EXPECT_EQ(e.name, "[1]");
   EXPECT_EQ(e.group, 7);
   EXPECT_EQ(e.index, 5);
-  EXPECT_EQ(e.procedure, &p);
-  EXPECT_EQ(e.procNumber, 1);
-  EXPECT_EQ(e.procIndex, 5);
-  EXPECT_EQ(e.procText, "CALL");
-  auto* eq = dynamic_cast<ZQ_ProcedureEquationType*>(e.object);
+  ASSERT_NE(e.proc, nullptr);
+  EXPECT_EQ(e.proc->procedure, &p);
+  EXPECT_EQ(e.proc->procNumber, 1);
+  EXPECT_EQ(e.proc->procIndex, 5);
+  EXPECT_EQ(e.proc->procText, "CALL");
+  auto* eq = dynamic_cast<ZQ_ProcedureEquationType*>(e.proc->object);
   ASSERT_NE(eq, nullptr);
   EXPECT_EQ(eq->ProcedureEquation(), &p);
   EXPECT_EQ(eq->Number(), 1);
@@ -202,7 +203,8 @@ TEST_F(Equations, ArrayOutputsAreNamedPerElementAndNumberedOnAcrossOutputs) {
     ASSERT_EQ(ex.size(), names.size()) << size;
     for (std::size_t i = 0; i < names.size(); ++i) {
       EXPECT_EQ(ex[i].name, names[i]);
-      EXPECT_EQ(ex[i].procNumber, static_cast<int>(i) + 1);
+      ASSERT_NE(ex[i].proc, nullptr);
+      EXPECT_EQ(ex[i].proc->procNumber, static_cast<int>(i) + 1);
       EXPECT_EQ(ex[i].index, 10 + static_cast<int>(i));
       ASSERT_FALSE(ex[i].stream.empty());
       EXPECT_EQ(ex[i].stream[0].var, i < static_cast<std::size_t>(size) ? out.v[i].get() : scalar.v[1].get());

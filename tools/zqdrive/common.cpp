@@ -254,7 +254,7 @@ void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test
   for (std::size_t k = 0; k < count; ++k) {
     const davavi::ExpressionInstance& e = record->expressions[k];
     Json row = Json::object();
-    row["name"] = e.name;
+    row["name"] = std::string(e.name);
     row["group"] = e.group;
     if (!report.IsJson()) {
       text.clear();

@@ -102,16 +102,19 @@ class DistributionRun : public ModeRun {
     require(x->ExecuteAssignments(0, 0), "the distribution's assignments");
     x->SetDims();
     require(x->SetUpEquations(), "the distribution's SetUpEquations");
-    std::size_t entries = 1;
-    if (const davavi::EquationRecord* record = x->RecordIfAny())
-      for (const auto& inst : record->structure) entries += inst.nonzeros.size();
-    std::vector<__int64> pattern(entries);
-    davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
-    __int64* first = pattern.data();
-    __int64* second = pattern.data();
-    const int expressions = x->JacPattern(first, second, nullptr);
-    davavi_test::SetPatternBuffer(nullptr, nullptr);
-    require(expressions, "the distribution's JacPattern");
+    {
+      // Needed only while the pass writes it: freed before the report.
+      std::size_t entries = 1;
+      if (const davavi::EquationRecord* record = x->RecordIfAny())
+        for (const auto& inst : record->structure) entries += inst.nonzeros.size();
+      std::vector<__int64> pattern(entries);
+      davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+      __int64* first = pattern.data();
+      __int64* second = pattern.data();
+      const int expressions = x->JacPattern(first, second, nullptr);
+      davavi_test::SetPatternBuffer(nullptr, nullptr);
+      require(expressions, "the distribution's JacPattern");
+    }
 
     if (shape_.axes == 1) {
       WriteDomain(ctx.report, "domain", domains[0].get());
