@@ -28,9 +28,7 @@ class StructurePass {
   void Instance(ZQ_VarParam* const* terms) {
     model_.SetGroupLimits(firstGroup_ + E::group);
     ++n_;
-    [&]<int... K>(std::integer_sequence<int, K...>) {
-      (model_.AddNonZero(*terms[K]), ...);
-    }(std::make_integer_sequence<int, E::tree.nvars>{});
+    for (int k = 0; k < E::tree.nvars; ++k) model_.AddNonZero(*terms[k]);
   }
 
  private:
@@ -49,10 +47,7 @@ class ExpressionPass {
   template <class E>
   void Instance(ZQ_VarParam* const* terms) {
     model_.AddEquation(E::name, n_, firstGroup_ + E::group);
-    const int index = n_ - 1;
-    [&]<int... K>(std::integer_sequence<int, K...>) {
-      (Send<E::tree.tok[K], VarsBefore(E::tree, K)>(terms, index), ...);
-    }(std::make_integer_sequence<int, E::tree.count>{});
+    Stream<E>(std::make_integer_sequence<int, E::tree.count>{}, ext_, terms, n_ - 1, first_, second_);
   }
 
  private:
@@ -63,12 +58,20 @@ class ExpressionPass {
     return n;
   }
 
+  // The tree's prefix stream, one call per token.
+  template <class E, int... K>
+  static void Stream(std::integer_sequence<int, K...>, ZQ_ModelExtensions& ext, ZQ_VarParam* const* terms,
+                     int index, __int64*& first, __int64*& second) {
+    (Send<E::tree.tok[K], VarsBefore(E::tree, K)>(ext, terms, index, first, second), ...);
+  }
+
   template <Token T, int Var>
-  void Send(ZQ_VarParam* const* terms, int index) {
-    if constexpr (T.kind == Kind::Op) ext_.AddOp(static_cast<EOp>(T.op), index);
-    else if constexpr (T.kind == Kind::Int) ext_.AddTerm(static_cast<int>(T.ival), index);
-    else if constexpr (T.kind == Kind::Real) ext_.AddTerm(T.rval, index);
-    else ext_.AddTerm(*terms[Var], first_, second_, index);
+  static void Send(ZQ_ModelExtensions& ext, ZQ_VarParam* const* terms, int index, __int64*& first,
+                   __int64*& second) {
+    if constexpr (T.kind == Kind::Op) ext.AddOp(static_cast<EOp>(T.op), index);
+    else if constexpr (T.kind == Kind::Int) ext.AddTerm(static_cast<int>(T.ival), index);
+    else if constexpr (T.kind == Kind::Real) ext.AddTerm(T.rval, index);
+    else ext.AddTerm(*terms[Var], first, second, index);
   }
 
   ZQ_ModelType& model_;

@@ -17,14 +17,15 @@
 // are read once per block.
 //
 // Pass receives every instance: Instance<E>(terms), E an Emission (its name, group and tree as
-// constants), terms its variable and parameter terms in prefix order (passes.h). A pass that has
-// OnRange(first, last) or OnOne(value) is told of each range or one-element loop before it is
-// built.
+// constants), terms its variable and parameter terms in prefix order (passes.h). The walk itself
+// does not depend on the pass: it reaches Instance<E> through a table of one entry per template,
+// so that both passes share one instantiation of every program.
 //
 // Keys are formed in 64 bits. A key or loop bound beyond int, or a term that cannot be had (no
 // memory), ends the walk: Walk returns false and nothing more is emitted.
 #pragma once
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <type_traits>
@@ -56,26 +57,37 @@ constexpr int OperandStart(const Instr* code, int end) {
   return end;
 }
 
-// Calls f(std::integral_constant<int, K>) for K = 0 ... Count-1 while f returns true.
-template <int Count, class F>
-constexpr bool Each(F&& f) {
-  return [&]<int... K>(std::integer_sequence<int, K...>) {
-    return (f(std::integral_constant<int, K>{}) && ...);
-  }(std::make_integer_sequence<int, Count>{});
-}
-
 }  // namespace detail
 
-template <const auto& Cat, class Ctx, class Pass>
+// Hands one instance to a pass of type Pass.
+using Sender = void (*)(void* pass, ZQ_VarParam* const* terms);
+
+template <const auto& Cat, class Pass>
+struct Senders {
+  template <int Number>
+  static void Send(void* pass, ZQ_VarParam* const* terms) {
+    static_cast<Pass*>(pass)->template Instance<Emission<Cat, Number>>(terms);
+  }
+  // By template number; entry 0 unused.
+  static constexpr auto kTable = []<int... N>(std::integer_sequence<int, N...>) {
+    return std::array<Sender, sizeof...(N) + 1>{nullptr, &Send<N + 1>...};
+  }(std::make_integer_sequence<int, std::remove_cvref_t<decltype(Cat)>::kCount>{});
+};
+
+#define ZQ_WALK_INLINE [[gnu::always_inline]] inline
+
+template <const auto& Cat, class Ctx>
 class Walker {
   using Catalogue = std::remove_cvref_t<decltype(Cat)>;
 
  public:
-  Walker(Ctx& ctx, Pass& pass) : ctx_(ctx), pass_(pass) {}
+  Walker(Ctx& ctx, void* pass, const Sender* senders) : ctx_(ctx), pass_(pass), senders_(senders) {}
 
   // False when the walk could not finish.
   bool Run() {
-    return detail::Each<Catalogue::kBlocks>([&](auto b) { return RunBlock<decltype(b)::value>(); });
+    return [&]<int... B>(std::integer_sequence<int, B...>) {
+      return (RunBlock<B>() && ...);
+    }(std::make_integer_sequence<int, Catalogue::kBlocks>{});
   }
 
  private:
@@ -100,7 +112,9 @@ class Walker {
   bool Exec() {
     constexpr const Node& n = Prog<B>().nodes[N];
     if constexpr (n.kind == NodeKind::Seq) {
-      return detail::Each<n.b>([&](auto k) { return Exec<B, Prog<B>().kids[n.a + decltype(k)::value]>(); });
+      return [&]<int... K>(std::integer_sequence<int, K...>) {
+        return (Exec<B, Prog<B>().kids[Prog<B>().nodes[N].a + K]>() && ...);
+      }(std::make_integer_sequence<int, Prog<B>().nodes[N].b>{});
     } else if constexpr (n.kind == NodeKind::If) {
       const int holds = Test<B, n.cond>();
       if (holds < 0) return false;
@@ -123,12 +137,10 @@ class Walker {
       long long lo = 0;
       if (!Value<B, n.lo.at, n.lo.at + n.lo.len>(lo) || !FitsInt(lo)) return false;
       if constexpr (n.set == SetKind::One) {
-        if constexpr (requires { pass_.OnOne(0); }) pass_.OnOne(static_cast<int>(lo));
         return Bind<B, n.var>(static_cast<int>(lo)) && Exec<B, n.a>();
       } else {
         long long hi = 0;
         if (!Value<B, n.hi.at, n.hi.at + n.hi.len>(hi) || !FitsInt(hi)) return false;
-        if constexpr (requires { pass_.OnRange(0, 0); }) pass_.OnRange(static_cast<int>(lo), static_cast<int>(hi));
         // The members of the host's range set: [lo : INT_MIN] holds lo alone, and a range of more
         // than INT_MAX members holds none.
         if (hi == INT_MIN) hi = lo;
@@ -142,7 +154,7 @@ class Walker {
 
   // A section binds its first node, node count and last node, the last in 64 bits.
   template <int B, int Var>
-  bool Bind(int v) {
+  ZQ_WALK_INLINE bool Bind(int v) {
     env_[Var] = v;
     if constexpr (Var != kSymS) {
       return true;
@@ -156,7 +168,7 @@ class Walker {
   }
 
   template <int B, int S>
-  long long Read() {
+  ZQ_WALK_INLINE long long Read() {
     constexpr int axis = Cat.blocks[B].axis;
     if constexpr (S < kBoundSymbols) return env_[S];
     else if constexpr (S == kSymNS) return ctx_.Axis(axis).NumSections();
@@ -169,16 +181,21 @@ class Walker {
 
   // The expression held in code [At, End); false when it leaves 64 bits.
   template <int B, int At, int End>
-  bool Value(long long& out) {
-    constexpr Instr in = Prog<B>().code[End - 1];
+  ZQ_WALK_INLINE bool Value(long long& out) {
+    constexpr const Instr* code = Prog<B>().code;
+    constexpr Instr in = code[End - 1];
     if constexpr (in.op == Op::Const) {
       out = in.v;
       return true;
     } else if constexpr (in.op == Op::Sym) {
       out = Read<B, in.v>();
       return true;
+    } else if constexpr (End - At == 3 && code[At].op == Op::Sym && code[At + 1].op == Op::Const && in.op != Op::Mul) {
+      // Most bounds are one value and a constant, B+1 or E-1, which cannot leave 64 bits.
+      out = Read<B, code[At].v>() + (in.op == Op::Add ? code[At + 1].v : -static_cast<long long>(code[At + 1].v));
+      return true;
     } else {
-      constexpr int mid = detail::OperandStart(Prog<B>().code, End - 1);
+      constexpr int mid = detail::OperandStart(code, End - 1);
       long long a = 0, b = 0;
       if (!Value<B, At, mid>(a) || !Value<B, mid, End - 1>(b)) return false;
       if constexpr (in.op == Op::Add) return !__builtin_add_overflow(a, b, &out);
@@ -189,7 +206,7 @@ class Walker {
 
   // 1 holds, 0 fails, -1 the walk cannot go on.
   template <int B, int C>
-  int Test() {
+  ZQ_WALK_INLINE int Test() {
     constexpr const Cond& c = Prog<B>().conds[C];
     if constexpr (c.kind == CondKind::And) {
       const int l = Test<B, c.l>();
@@ -231,37 +248,38 @@ class Walker {
     using E = Emission<Cat, Number>;
     constexpr const TemplateEntry& t = E::entry;
     ZQ_VarParam* terms[t.nterms > 0 ? t.nterms : 1];
-    const bool found = detail::Each<t.nterms>([&](auto k) {
-      constexpr TermPlan plan = t.terms[decltype(k)::value];
+    // The nodes along the other axes, read once for all terms.
+    int keys[Catalogue::kDims];
+    for (int d = 0; d < Catalogue::kDims; ++d) keys[d] = static_cast<int>(env_[kSymI + d]);
+    for (int k = 0; k < t.nterms; ++k) {
+      const TermPlan& plan = t.terms[k];
       long long along = plan.offset;
-      if constexpr (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
+      if (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
       if (!FitsInt(along)) return false;
-      ZQ_VarParam* term;
-      if constexpr (plan.array == TermPlan::kLength) {
-        term = ctx_.Axis(t.axis).Length(static_cast<int>(along));
+      if (plan.array == TermPlan::kLength) {
+        terms[k] = ctx_.Axis(t.axis).Length(static_cast<int>(along));
       } else {
-        int keys[Catalogue::kDims];
-        for (int d = 0; d < Catalogue::kDims; ++d)
-          keys[d] = d == t.axis ? static_cast<int>(along) : static_cast<int>(env_[kSymI + d]);
-        term = ctx_.Element(plan.array, keys);
+        keys[t.axis] = static_cast<int>(along);
+        terms[k] = ctx_.Element(plan.array, keys);
       }
-      terms[decltype(k)::value] = term;
-      return term != nullptr;
-    });
-    if (!found) return false;
-    pass_.template Instance<E>(terms);
+      if (!terms[k]) return false;
+    }
+    senders_[Number](pass_, terms);
     return true;
   }
 
   Ctx& ctx_;
-  Pass& pass_;
+  void* pass_;
+  const Sender* senders_;
   long long env_[kBoundSymbols] = {};
   signed char known_[Program::kConds] = {};  // per condition of the block: unknown, fails, holds
 };
 
 template <const auto& Cat, class Ctx, class Pass>
 bool Walk(Ctx& ctx, Pass& pass) {
-  return Walker<Cat, Ctx, Pass>(ctx, pass).Run();
+  return Walker<Cat, Ctx>(ctx, &pass, Senders<Cat, Pass>::kTable.data()).Run();
 }
+
+#undef ZQ_WALK_INLINE
 
 }  // namespace zq::dist
