@@ -28,6 +28,7 @@ class StructurePass {
   void Instance(ZQ_VarParam* const* terms) {
     model_.SetGroupLimits(firstGroup_ + E::group);
     ++n_;
+#pragma GCC unroll 16
     for (int k = 0; k < E::tree.nvars; ++k) model_.AddNonZero(*terms[k]);
   }
 
