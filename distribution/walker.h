@@ -251,7 +251,6 @@ class Walker {
     // The nodes along the other axes, read once for all terms.
     int keys[Catalogue::kDims];
     for (int d = 0; d < Catalogue::kDims; ++d) keys[d] = static_cast<int>(env_[kSymI + d]);
-#pragma GCC unroll 16
     for (int k = 0; k < t.nterms; ++k) {
       const TermPlan& plan = t.terms[k];
       long long along = plan.offset;
