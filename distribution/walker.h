@@ -74,6 +74,7 @@ struct Senders {
   }(std::make_integer_sequence<int, std::remove_cvref_t<decltype(Cat)>::kCount>{});
 };
 
+// The small steps are inlined even where nothing else is, which keeps unoptimised builds small.
 #define ZQ_WALK_INLINE [[gnu::always_inline]] inline
 
 template <const auto& Cat, class Ctx>
