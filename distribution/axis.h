@@ -1,6 +1,6 @@
 // One axis of a distribution as its equation passes see it: the linked domain's method and
-// boundary-condition tests, its sections, and the loops over its node sets, built from host set
-// values and iterators. Every value is read from its property when it is asked for.
+// boundary-condition tests, its sections, and the loop over its closed node set, built from host
+// set values and iterators. Every value is read from its property when it is asked for.
 #pragma once
 
 #include <climits>
@@ -9,32 +9,6 @@
 #include "host/davavi.h"
 
 namespace zq::dist {
-
-// Loops through the host's sets: fn(value) for each element in the iterator's order, until fn
-// returns false; the result is false when the loop was cut short. The set value is released
-// before the first Next, as the iterator must hold what it needs.
-template <class Fn>
-bool ForRange(int first, int last, Fn&& fn) {
-  ZQ_IntegerSetIter it = [&] {
-    ZQ_IntSetValue range(first, last);
-    return ZQ_IntegerSetIter(range);
-  }();
-  while (it.Next())
-    if (!fn(static_cast<int>(*it))) return false;
-  return true;
-}
-
-template <class Fn>
-bool ForOne(int value, Fn&& fn) {
-  ZQ_IntegerSetIter it = [&] {
-    ZQ_IntSetValue one(static_cast<const char*>(nullptr));
-    one += value;
-    return ZQ_IntegerSetIter(one);
-  }();
-  while (it.Next())
-    if (!fn(static_cast<int>(*it))) return false;
-  return true;
-}
 
 class AxisView {
  public:

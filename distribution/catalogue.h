@@ -38,7 +38,7 @@
 //    another), each in one group, and only
 //    where every key of the template's residual (the other axes' nodes included) is bound by
 //    its loops; every role a residual uses has an array; a program binds no variable twice and
-//    uses none outside its loop. Walk(kCatalogue, context, pass) (walker.h) then runs it.
+//    uses none outside its loop. Walk<kCatalogue>(context, pass) (walker.h) then runs it.
 #pragma once
 
 #include <cstdint>

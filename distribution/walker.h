@@ -2,225 +2,285 @@
 // structure pass, the expression pass and the tests. It knows the notation of program.h and
 // nothing of a particular catalogue.
 //
+// The programs are constant data, so the walker is instantiated from them while compiling: each
+// statement of a block becomes its own code (a guard an if, a range a plain for loop, a bound or a
+// comparison the arithmetic it names), and each emission hands the pass its template as a type,
+// so that the pass can send the template's calls without reading the tree at run time.
+//
 // Ctx, the distribution, answers what the programs read, each at the moment it is read:
 //   AxisView& Axis(int axis)                      the axis's domain (axis.h)
 //   int Order(int axis), OrderUsed(int axis)      HOaD and HOaDU
 //   bool Integral(const char* name)               name is a member of INTEGRALS
 //   ZQ_VarParam* Element(int array, const int* keys)  the element of the keys (x first), made
 //                                                  when missing; null without memory
-// Pass receives every instance: Instance(name, group, tree, terms) (passes.h). A pass that has
-// OnRange(first, last) or OnOne(value) is told of each range or one-element loop before it is
-// built.
+// Only the membership of INTEGRALS and the element boundary condition, which no pass changes,
+// are read once per block.
+//
+// Pass receives every instance: Instance<E>(terms), E an Emission (its name, group and tree as
+// constants), terms its variable and parameter terms in prefix order (passes.h). The walk itself
+// does not depend on the pass: it reaches Instance<E> through a table of one entry per template,
+// so that both passes share one instantiation of every program.
 //
 // Keys are formed in 64 bits. A key or loop bound beyond int, or a term that cannot be had (no
-// memory), ends the walk: Run returns false and nothing more is emitted.
+// memory), ends the walk: Walk returns false and nothing more is emitted.
 #pragma once
 
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "distribution/axis.h"
 #include "distribution/catalogue.h"
 
 namespace zq::dist {
 
-template <class Cat, class Ctx, class Pass>
+// One template of a catalogue as the pass meets it.
+template <const auto& Cat, int Number>
+struct Emission {
+  static constexpr const TemplateEntry& entry = Cat.tmpl[Number];
+  static constexpr const Tree& tree = Cat.trees[entry.row];
+  static constexpr const char* name = Cat.names[Number];
+  static constexpr int group = entry.group;
+};
+
+namespace detail {
+
+// Where the operand that ends just before `end` starts, in a program's postfix code.
+constexpr int OperandStart(const Instr* code, int end) {
+  int need = 1;
+  while (need > 0) {
+    --end;
+    need += code[end].op == Op::Const || code[end].op == Op::Sym ? -1 : 1;
+  }
+  return end;
+}
+
+}  // namespace detail
+
+// Hands one instance to a pass of type Pass.
+using Sender = void (*)(void* pass, ZQ_VarParam* const* terms);
+
+template <const auto& Cat, class Pass>
+struct Senders {
+  template <int Number>
+  static void Send(void* pass, ZQ_VarParam* const* terms) {
+    static_cast<Pass*>(pass)->template Instance<Emission<Cat, Number>>(terms);
+  }
+  // By template number; entry 0 unused.
+  static constexpr auto kTable = []<int... N>(std::integer_sequence<int, N...>) {
+    return std::array<Sender, sizeof...(N) + 1>{nullptr, &Send<N + 1>...};
+  }(std::make_integer_sequence<int, std::remove_cvref_t<decltype(Cat)>::kCount>{});
+};
+
+// The small steps are inlined even where nothing else is, which keeps unoptimised builds small.
+#define ZQ_WALK_INLINE [[gnu::always_inline]] inline
+
+template <const auto& Cat, class Ctx>
 class Walker {
+  using Catalogue = std::remove_cvref_t<decltype(Cat)>;
+
  public:
-  Walker(const Cat& cat, Ctx& ctx, Pass& pass) : cat_(cat), ctx_(ctx), pass_(pass) {}
+  Walker(Ctx& ctx, void* pass, const Sender* senders) : ctx_(ctx), pass_(pass), senders_(senders) {}
 
   // False when the walk could not finish.
   bool Run() {
-    for (int k = 0; k < Cat::kBlocks; ++k) {
-      block_ = &cat_.blocks[k];
-      // Each block makes its own test.
-      if (block_->method && !ctx_.Axis(block_->axis).Method(block_->method)) continue;
-      prog_ = &block_->program;
-      if (!Exec(prog_->root)) return false;
-    }
-    return true;
+    return [&]<int... B>(std::integer_sequence<int, B...>) {
+      return (RunBlock<B>() && ...);
+    }(std::make_integer_sequence<int, Catalogue::kBlocks>{});
   }
 
  private:
   static bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 
-  bool Exec(int at) {
-    const Node& n = prog_->nodes[at];
-    switch (n.kind) {
-      case NodeKind::Seq:
-        for (int k = 0; k < n.b; ++k) {
-          const Node& kid = prog_->nodes[prog_->kids[n.a + k]];
-          if (!(kid.kind == NodeKind::Emit ? Emit(kid.number) : Exec(prog_->kids[n.a + k]))) return false;
-        }
-        return true;
-      case NodeKind::If: {
-        const int holds = Test(n.cond);
-        if (holds < 0) return false;
-        if (holds) return Exec(n.a);
-        return n.b < 0 || Exec(n.b);
-      }
-      case NodeKind::Loop:
-        return Loop(n);
-      case NodeKind::Emit:
-        return Emit(n.number);
-    }
-    return false;
+  template <int B>
+  static constexpr const Program& Prog() {
+    return Cat.blocks[B].program;
   }
 
-  bool Loop(const Node& n) {
-    // A loop around one template emits it directly.
-    const Node& inner = prog_->nodes[n.a];
-    const int number = inner.kind == NodeKind::Emit ? inner.number : 0;
-    auto body = [&](int v) { return Bind(n.var, v) && (number ? Emit(number) : Exec(n.a)); };
-    if (n.set == SetKind::Closed) return ctx_.Axis(n.axis).ForClosed(body);
-    long long lo = 0, hi = 0;
-    if (!Value(n.lo, lo) || !FitsInt(lo)) return false;
-    if (n.set == SetKind::One) {
-      if constexpr (requires { pass_.OnOne(0); }) pass_.OnOne(static_cast<int>(lo));
-      return ForOne(static_cast<int>(lo), body);
+  template <int B>
+  bool RunBlock() {
+    constexpr const Block& block = Cat.blocks[B];
+    // Each block makes its own test.
+    if constexpr (block.method != nullptr)
+      if (!ctx_.Axis(block.axis).Method(block.method)) return true;
+    for (int c = 0; c < Prog<B>().nconds; ++c) known_[c] = -1;
+    return Exec<B, Prog<B>().root>();
+  }
+
+  template <int B, int N>
+  bool Exec() {
+    constexpr const Node& n = Prog<B>().nodes[N];
+    if constexpr (n.kind == NodeKind::Seq) {
+      return [&]<int... K>(std::integer_sequence<int, K...>) {
+        return (Exec<B, Prog<B>().kids[Prog<B>().nodes[N].a + K]>() && ...);
+      }(std::make_integer_sequence<int, Prog<B>().nodes[N].b>{});
+    } else if constexpr (n.kind == NodeKind::If) {
+      const int holds = Test<B, n.cond>();
+      if (holds < 0) return false;
+      if (holds) return Exec<B, n.a>();
+      if constexpr (n.b < 0) return true;
+      else return Exec<B, n.b>();
+    } else if constexpr (n.kind == NodeKind::Loop) {
+      return Loop<B, N>();
+    } else {
+      return Emit<n.number>();
     }
-    if (!Value(n.hi, hi) || !FitsInt(hi)) return false;
-    if constexpr (requires { pass_.OnRange(0, 0); }) pass_.OnRange(static_cast<int>(lo), static_cast<int>(hi));
-    return ForRange(static_cast<int>(lo), static_cast<int>(hi), body);
+  }
+
+  template <int B, int N>
+  bool Loop() {
+    constexpr const Node& n = Prog<B>().nodes[N];
+    if constexpr (n.set == SetKind::Closed) {
+      return ctx_.Axis(n.axis).ForClosed([&](int v) { return Bind<B, n.var>(v) && Exec<B, n.a>(); });
+    } else {
+      long long lo = 0;
+      if (!Value<B, n.lo.at, n.lo.at + n.lo.len>(lo) || !FitsInt(lo)) return false;
+      if constexpr (n.set == SetKind::One) {
+        return Bind<B, n.var>(static_cast<int>(lo)) && Exec<B, n.a>();
+      } else {
+        long long hi = 0;
+        if (!Value<B, n.hi.at, n.hi.at + n.hi.len>(hi) || !FitsInt(hi)) return false;
+        // The members of the host's range set: [lo : INT_MIN] holds lo alone, and a range of more
+        // than INT_MAX members holds none.
+        if (hi == INT_MIN) hi = lo;
+        if (hi - lo + 1 > INT_MAX) return true;
+        for (long long v = lo; v <= hi; ++v)
+          if (!(Bind<B, n.var>(static_cast<int>(v)) && Exec<B, n.a>())) return false;
+        return true;
+      }
+    }
   }
 
   // A section binds its first node, node count and last node, the last in 64 bits.
-  bool Bind(int var, int v) {
-    env_[var] = v;
-    if (var != kSymS) return true;
-    AxisView& axis = ctx_.Axis(block_->axis);
-    env_[kSymBase] = axis.Base(v);
-    env_[kSymCount] = axis.NodeCount(v);
-    env_[kSymEnd] = env_[kSymBase] + env_[kSymCount];
-    return FitsInt(env_[kSymEnd]);
+  template <int B, int Var>
+  ZQ_WALK_INLINE bool Bind(int v) {
+    env_[Var] = v;
+    if constexpr (Var != kSymS) {
+      return true;
+    } else {
+      AxisView& axis = ctx_.Axis(Cat.blocks[B].axis);
+      env_[kSymBase] = axis.Base(v);
+      env_[kSymCount] = axis.NodeCount(v);
+      env_[kSymEnd] = env_[kSymBase] + env_[kSymCount];
+      return FitsInt(env_[kSymEnd]);
+    }
   }
 
-  long long Read(int sym) {
-    if (sym < kBoundSymbols) return env_[sym];
-    switch (sym) {
-      case kSymNS: return ctx_.Axis(block_->axis).NumSections();
-      case kSymNE: return ctx_.Axis(block_->axis).NumElements(static_cast<int>(env_[kSymS]));
-      case kSymP: return ctx_.Axis(block_->axis).PolyPoints();
-      case kSymEX: case kSymEY: case kSymEZ: return ctx_.Axis(sym - kSymEX).EndNode();
-      case kSymHOXD: case kSymHOYD: case kSymHOZD: return ctx_.Order(sym - kSymHOXD);
-      case kSymHOXDU: case kSymHOYDU: case kSymHOZDU: return ctx_.OrderUsed(sym - kSymHOXDU);
-    }
-    return 0;
+  template <int B, int S>
+  ZQ_WALK_INLINE long long Read() {
+    constexpr int axis = Cat.blocks[B].axis;
+    if constexpr (S < kBoundSymbols) return env_[S];
+    else if constexpr (S == kSymNS) return ctx_.Axis(axis).NumSections();
+    else if constexpr (S == kSymNE) return ctx_.Axis(axis).NumElements(static_cast<int>(env_[kSymS]));
+    else if constexpr (S == kSymP) return ctx_.Axis(axis).PolyPoints();
+    else if constexpr (S >= kSymEX && S <= kSymEZ) return ctx_.Axis(S - kSymEX).EndNode();
+    else if constexpr (S >= kSymHOXD && S <= kSymHOZD) return ctx_.Order(S - kSymHOXD);
+    else return ctx_.OrderUsed(S - kSymHOXDU);
   }
 
-  // False when the value leaves 64 bits.
-  bool Value(ExprRef e, long long& out) {
-    const Instr* code = prog_->code + e.at;
-    // Most bounds are one value, or one value and a constant: B+1, E-1.
-    if (e.len == 1) {
-      out = code[0].op == Op::Const ? code[0].v : Read(code[0].v);
+  // The expression held in code [At, End); false when it leaves 64 bits.
+  template <int B, int At, int End>
+  ZQ_WALK_INLINE bool Value(long long& out) {
+    constexpr const Instr* code = Prog<B>().code;
+    constexpr Instr in = code[End - 1];
+    if constexpr (in.op == Op::Const) {
+      out = in.v;
       return true;
-    }
-    if (e.len == 3 && code[0].op == Op::Sym && code[1].op == Op::Const && code[2].op != Op::Mul) {
-      out = Read(code[0].v) + (code[2].op == Op::Add ? code[1].v : -static_cast<long long>(code[1].v));
+    } else if constexpr (in.op == Op::Sym) {
+      out = Read<B, in.v>();
       return true;
+    } else if constexpr (End - At == 3 && code[At].op == Op::Sym && code[At + 1].op == Op::Const && in.op != Op::Mul) {
+      // Most bounds are one value and a constant, B+1 or E-1, which cannot leave 64 bits.
+      out = Read<B, code[At].v>() + (in.op == Op::Add ? code[At + 1].v : -static_cast<long long>(code[At + 1].v));
+      return true;
+    } else {
+      constexpr int mid = detail::OperandStart(code, End - 1);
+      long long a = 0, b = 0;
+      if (!Value<B, At, mid>(a) || !Value<B, mid, End - 1>(b)) return false;
+      if constexpr (in.op == Op::Add) return !__builtin_add_overflow(a, b, &out);
+      else if constexpr (in.op == Op::Sub) return !__builtin_sub_overflow(a, b, &out);
+      else return !__builtin_mul_overflow(a, b, &out);
     }
-    long long stack[16];
-    int top = 0;
-    for (int k = e.at; k < e.at + e.len; ++k) {
-      const Instr& in = prog_->code[k];
-      switch (in.op) {
-        case Op::Const: stack[top++] = in.v; break;
-        case Op::Sym: stack[top++] = Read(in.v); break;
-        case Op::Add:
-          --top;
-          if (__builtin_add_overflow(stack[top - 1], stack[top], &stack[top - 1])) return false;
-          break;
-        case Op::Sub:
-          --top;
-          if (__builtin_sub_overflow(stack[top - 1], stack[top], &stack[top - 1])) return false;
-          break;
-        case Op::Mul:
-          --top;
-          if (__builtin_mul_overflow(stack[top - 1], stack[top], &stack[top - 1])) return false;
-          break;
-      }
-    }
-    out = stack[0];
-    return true;
   }
 
   // 1 holds, 0 fails, -1 the walk cannot go on.
-  int Test(int at) {
-    const Cond& c = prog_->conds[at];
-    switch (c.kind) {
-      case CondKind::And: {
-        const int l = Test(c.l);
-        return l <= 0 ? l : Test(c.r);
-      }
-      case CondKind::Or: {
-        const int l = Test(c.l);
-        return l != 0 ? l : Test(c.r);
-      }
-      case CondKind::Not: {
-        const int l = Test(c.l);
-        return l < 0 ? l : !l;
-      }
-      case CondKind::Member:
-        return ctx_.Integral(prog_->names[c.l]) ? 1 : 0;
-      case CondKind::Boundary:
-        return ctx_.Axis(block_->axis).Boundary(prog_->names[c.l]) == (c.cmp == Cmp::Eq) ? 1 : 0;
-      case CondKind::Lengths: {
-        AxisView& axis = ctx_.Axis(block_->axis);
-        const long long s = env_[kSymS];
-        const double a = axis.LengthValue(static_cast<int>(s + c.ha));
-        const double b = axis.LengthValue(static_cast<int>(s + c.hb));
-        const bool equal = a == b;  // a length that is not a number is unequal to all
-        return (c.cmp == Cmp::Eq) == equal ? 1 : 0;
-      }
-      case CondKind::Compare: {
-        long long a = 0, b = 0;
-        if (!Value(c.a, a) || !Value(c.b, b)) return -1;
-        switch (c.cmp) {
-          case Cmp::Eq: return a == b;
-          case Cmp::Ne: return a != b;
-          case Cmp::Lt: return a < b;
-          case Cmp::Gt: return a > b;
-          case Cmp::Le: return a <= b;
-          case Cmp::Ge: return a >= b;
-        }
-      }
+  template <int B, int C>
+  ZQ_WALK_INLINE int Test() {
+    constexpr const Cond& c = Prog<B>().conds[C];
+    if constexpr (c.kind == CondKind::And) {
+      const int l = Test<B, c.l>();
+      return l <= 0 ? l : Test<B, c.r>();
+    } else if constexpr (c.kind == CondKind::Or) {
+      const int l = Test<B, c.l>();
+      return l != 0 ? l : Test<B, c.r>();
+    } else if constexpr (c.kind == CondKind::Not) {
+      const int l = Test<B, c.l>();
+      return l < 0 ? l : !l;
+    } else if constexpr (c.kind == CondKind::Member) {
+      if (known_[C] < 0) known_[C] = ctx_.Integral(Prog<B>().names[c.l]) ? 1 : 0;
+      return known_[C];
+    } else if constexpr (c.kind == CondKind::Boundary) {
+      if (known_[C] < 0)
+        known_[C] = ctx_.Axis(Cat.blocks[B].axis).Boundary(Prog<B>().names[c.l]) == (c.cmp == Cmp::Eq) ? 1 : 0;
+      return known_[C];
+    } else if constexpr (c.kind == CondKind::Lengths) {
+      AxisView& axis = ctx_.Axis(Cat.blocks[B].axis);
+      const long long s = env_[kSymS];
+      const double a = axis.LengthValue(static_cast<int>(s + c.ha));
+      const double b = axis.LengthValue(static_cast<int>(s + c.hb));
+      const bool equal = a == b;  // a length that is not a number is unequal to all
+      return (c.cmp == Cmp::Eq) == equal ? 1 : 0;
+    } else {
+      long long a = 0, b = 0;
+      if (!Value<B, c.a.at, c.a.at + c.a.len>(a) || !Value<B, c.b.at, c.b.at + c.b.len>(b)) return -1;
+      if constexpr (c.cmp == Cmp::Eq) return a == b;
+      else if constexpr (c.cmp == Cmp::Ne) return a != b;
+      else if constexpr (c.cmp == Cmp::Lt) return a < b;
+      else if constexpr (c.cmp == Cmp::Gt) return a > b;
+      else if constexpr (c.cmp == Cmp::Le) return a <= b;
+      else return a >= b;
     }
-    return -1;
   }
 
-  bool Emit(int number) {
-    const TemplateEntry& t = cat_.tmpl[number];
-    ZQ_VarParam* terms[Tree::kMaxVars];
+  template <int Number>
+  bool Emit() {
+    using E = Emission<Cat, Number>;
+    constexpr const TemplateEntry& t = E::entry;
+    ZQ_VarParam* terms[t.nterms > 0 ? t.nterms : 1];
+    // The nodes along the other axes, read once for all terms.
+    int keys[Catalogue::kDims];
+    for (int d = 0; d < Catalogue::kDims; ++d) keys[d] = static_cast<int>(env_[kSymI + d]);
     for (int k = 0; k < t.nterms; ++k) {
       const TermPlan& plan = t.terms[k];
-      const long long along = plan.slot == TermPlan::kConstant ? plan.offset : env_[plan.slot] + plan.offset;
+      long long along = plan.offset;
+      if (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
       if (!FitsInt(along)) return false;
       if (plan.array == TermPlan::kLength) {
         terms[k] = ctx_.Axis(t.axis).Length(static_cast<int>(along));
       } else {
-        int keys[Cat::kDims];
-        for (int d = 0; d < Cat::kDims; ++d)
-          keys[d] = d == t.axis ? static_cast<int>(along) : static_cast<int>(env_[kSymI + d]);
+        keys[t.axis] = static_cast<int>(along);
         terms[k] = ctx_.Element(plan.array, keys);
       }
       if (!terms[k]) return false;
     }
-    pass_.Instance(cat_.names[number], t.group, cat_.trees[t.row], terms);
+    senders_[Number](pass_, terms);
     return true;
   }
 
-  const Cat& cat_;
   Ctx& ctx_;
-  Pass& pass_;
-  const Block* block_ = nullptr;
-  const Program* prog_ = nullptr;
+  void* pass_;
+  const Sender* senders_;
   long long env_[kBoundSymbols] = {};
+  signed char known_[Program::kConds] = {};  // per condition of the block: unknown, fails, holds
 };
 
-template <class Cat, class Ctx, class Pass>
-bool Walk(const Cat& cat, Ctx& ctx, Pass& pass) {
-  return Walker<Cat, Ctx, Pass>(cat, ctx, pass).Run();
+template <const auto& Cat, class Ctx, class Pass>
+bool Walk(Ctx& ctx, Pass& pass) {
+  return Walker<Cat, Ctx>(ctx, &pass, Senders<Cat, Pass>::kTable.data()).Run();
 }
+
+#undef ZQ_WALK_INLINE
 
 }  // namespace zq::dist

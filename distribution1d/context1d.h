@@ -46,7 +46,7 @@ class HostContext {
 template <class Pass>
 bool WalkCatalogue(ZQ_DISTRIBUTION1D& dist, ZQ_DOMAIN& dom, Pass& pass) {
   HostContext ctx(dist, dom);
-  return zq::dist::Walk(kCatalogue, ctx, pass);
+  return zq::dist::Walk<kCatalogue>(ctx, pass);
 }
 
 }  // namespace zq::d1

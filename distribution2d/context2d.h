@@ -44,7 +44,7 @@ class HostContext {
 template <class Pass>
 bool WalkCatalogue(ZQ_DISTRIBUTION2D& dist, ZQ_DOMAIN& x, ZQ_DOMAIN& y, Pass& pass) {
   HostContext ctx(dist, x, y);
-  return zq::dist::Walk(kCatalogue, ctx, pass);
+  return zq::dist::Walk<kCatalogue>(ctx, pass);
 }
 
 }  // namespace zq::d2

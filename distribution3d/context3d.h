@@ -58,7 +58,7 @@ class HostContext {
 template <class Pass>
 bool WalkCatalogue(ZQ_DISTRIBUTION3D& dist, ZQ_DOMAIN& x, ZQ_DOMAIN& y, ZQ_DOMAIN& z, Pass& pass) {
   HostContext ctx(dist, x, y, z);
-  return zq::dist::Walk(kCatalogue, ctx, pass);
+  return zq::dist::Walk<kCatalogue>(ctx, pass);
 }
 
 }  // namespace zq::d3
