@@ -97,13 +97,4 @@ inline const std::vector<MethodBlock>& Blocks() {
   return b;
 }
 
-// Methods whose equations the catalogue does not write yet: their cases are skipped, marked in
-// the test output. Empty once the whole catalogue is in.
-inline bool Pending(const std::string& method) {
-  static const std::vector<std::string> pending = {};
-  for (const std::string& p : pending)
-    if (p == method) return true;
-  return false;
-}
-
 }  // namespace d2test

@@ -25,7 +25,6 @@ class Exactness : public HostTest, public ::testing::WithParamInterface<MethodBl
 // conditions, first and second derivatives.
 TEST_P(Exactness, EveryTemplateToTheDegreeOfItsNodes) {
   const MethodBlock block = GetParam();
-  if (d2test::Pending(block.method)) GTEST_SKIP() << block.method << ": its equations are not written yet";
   const std::vector<std::vector<double>> one = {{1.0}, {0.3, 0.25, 0.45}, {0.5, 0.5}};
   const std::vector<std::vector<double>> other = {{0.3, 0.25, 0.45}, {1.0}, {0.5, 0.5}};
   std::map<int, disttest::Worst> worst;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,43 +14,15 @@
 
 namespace box3d {
 
-// Parts of the catalogue still being written ("starts" for the integral start equations, else a
-// method's blocks): the oracles skip them, saying so, until they land. Shrinks to empty.
-inline bool AwaitingCatalogue(const std::string& part) {
-  static const std::set<std::string> awaiting = {};
-  return awaiting.count(part) != 0;
-}
-
 // All seven integrals.
 inline constexpr const char* kAllIntegrals = "idx\"idy\"idz\"idxdy\"idxdz\"idydz\"idxdydz\"";
-
-// INTERIOR as the domain's own assignments make it: every inner node below order 2; else each
-// section's inner nodes, and for collocation only the points inside the elements. (The domains
-// set directly hold every section-inner node.)
-inline void AssignInterior(disttest::DomainData& d) {
-  const disttest::AxisData& a = d.Data();
-  const int step = a.PolyPoints() + 1;
-  ZQ_IntSetValue interior(static_cast<const char*>(nullptr));
-  int base = 0;
-  for (const disttest::SectionData& s : a.sections) {
-    for (int i = 1; i <= s.intervals && base + i < d.End(); ++i) {
-      const bool boundary = i == s.intervals || (a.Collocation() && i % step == 0);
-      if (a.order < 2 || !boundary) interior += base + i;
-    }
-    base += s.intervals;
-  }
-  d.Domain().INTERIOR.SetCurrentValue(interior);
-}
 
 class Box {
  public:
   Box(const disttest::AxisData& x, const disttest::AxisData& y, const disttest::AxisData& z,
       const char* integrals = kAllIntegrals) {
     const disttest::AxisData* data[3] = {&x, &y, &z};
-    for (int a = 0; a < 3; ++a) {
-      axes_[a] = std::make_unique<disttest::DomainData>(*data[a]);
-      AssignInterior(*axes_[a]);
-    }
+    for (int a = 0; a < 3; ++a) axes_[a] = std::make_unique<disttest::DomainData>(*data[a]);
     dist_ = static_cast<ZQ_DISTRIBUTION3D*>(DISTRIBUTION3DFactory());
     dist_->XDOMAIN.SetExternalLink(&axes_[0]->Domain());
     dist_->YDOMAIN.SetExternalLink(&axes_[1]->Domain());

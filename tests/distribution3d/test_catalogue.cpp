@@ -94,7 +94,7 @@ class Road {
   int structure_ = 0, expression_ = 0;
 };
 
-// One section of `intervals` intervals (an even number: whole elements of two).
+// One section of `intervals` intervals (whole elements of the method).
 AxisData Line(const std::string& method, int intervals, int order = 2) {
   return disttest::Axis(method, {1.0}, intervals, "Backward", order);
 }
@@ -225,7 +225,7 @@ TEST_F(Catalogue3d, IntegralStartsCoverTheLowerFacesOnce) {
 TEST_F(Catalogue3d, Bfd1TwoSectionsOnX) {
   AxisData x = disttest::Axis("BFD1", {0.5, 0.5}, 2, "Backward", 1);
   {
-    Road road(x, Line("none", 1), Line("none", 1), "None");
+    Road road(x, Line("none", 2), Line("none", 2), "None");
     road.Passes();
     std::string line = "13:DDX(0,0,0) 14:DDX(1,0,0) 14:DDX(2,0,0) 14:DDX(3,0,0) 14:DDX(4,0,0) ";
     EXPECT_EQ(Listing(road, {13, 14}).substr(0, line.size()), line);
@@ -235,7 +235,7 @@ TEST_F(Catalogue3d, Bfd1TwoSectionsOnX) {
     ExpectPassesAgree(road);
   }
   x.order = 2;
-  Road road(x, Line("none", 1), Line("none", 1), "None");
+  Road road(x, Line("none", 2), Line("none", 2), "None");
   road.Passes();
   // k outer, j inner; y and z have the nodes 0 to 2, all of them in their closed sets.
   std::string expect;
@@ -307,8 +307,7 @@ TEST_P(Counts, PerArrayFollowTheGrid) {
   for (const auto& e : road.Expressions())
     if (Road::Template(e) > 12) ++n[road.Defines(e).substr(0, road.Defines(e).find('('))];
   const long end = road.Axis(0).End();
-  const long sections = static_cast<long>(c.axis.sections.size());
-  const long all = end + 1, composed = end + 1 - (sections - 1);
+  const long all = end + 1, composed = road.Axis(0).Closed();
   const bool second = c.axis.order > 1;
   std::map<std::string, long> expect;
   const char* names[3] = {"X", "Y", "Z"};
@@ -368,7 +367,7 @@ class Cfd4Junction : public HostTest, public ::testing::WithParamInterface<Junct
 TEST_P(Cfd4Junction, ChoosesTheStencilsAtTheSectionEnds) {
   AxisData x = disttest::Axis("CFD4", GetParam().lengths, 4, "Backward", 1);
   if (GetParam().lengths.size() == 1) x.sections[0].intervals = 8;
-  Road road(x, Line("none", 1), Line("none", 1), "None");
+  Road road(x, Line("none", 2), Line("none", 2), "None");
   road.Passes();
   // The first line (j = k = 0) only.
   std::ostringstream out;
@@ -401,7 +400,7 @@ struct LineCase {
 class CollocationLine : public HostTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(CollocationLine, ListsTheSlopesInOrder) {
-  Road road(GetParam().x, Line("none", 1), Line("none", 1), "None");
+  Road road(GetParam().x, Line("none", 2), Line("none", 2), "None");
   road.Passes();
   std::ostringstream out;
   for (const auto& e : road.Expressions()) {
