@@ -14,6 +14,7 @@
 #include "domains/domain.h"
 #include "host/davavi.h"
 #include "support/host_fixture.h"
+#include "support/passes_agree.h"
 
 ZQ_EXPORT_C ZQ_ModelType* DOMAINFactory();
 
@@ -96,24 +97,16 @@ class Road {
   Road& operator=(const Road&) = delete;
 
   // Both equation passes; the pattern buffer receives the variable terms.
-  void Passes() {
-    structureResult_ = dist_->SetUpEquations();
-    pattern_.assign(1 << 20, 0);
-    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
-    __int64* first = pattern_.data();
-    __int64* second = pattern_.data();
-    expressionResult_ = dist_->JacPattern(first, second, nullptr);
-    patternUsed_ = first - pattern_.data();
-  }
+  void Passes() { results_ = disttest::RunPasses(*dist_, pattern_); }
 
   ZQ_DOMAIN& Domain() { return *dom_; }
   ZQ_DISTRIBUTION1D& Dist() { return *dist_; }
   const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
   const std::vector<davavi::StructureInstance>& Structure() const { return Record().structure; }
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
-  int StructureResult() const { return structureResult_; }
-  int ExpressionResult() const { return expressionResult_; }
-  long PatternUsed() const { return patternUsed_; }
+  int StructureResult() const { return results_.structure; }
+  int ExpressionResult() const { return results_.expression; }
+  long PatternUsed() const { return results_.patternUsed; }
 
   int EndNode() { return dom_->ENDNODE.v(); }
   int NumSections() { return (*dom_->NUMSECTIONS).v(); }
@@ -171,9 +164,7 @@ class Road {
   ZQ_DOMAIN* dom_ = nullptr;
   ZQ_DISTRIBUTION1D* dist_ = nullptr;
   std::vector<__int64> pattern_;
-  int structureResult_ = 0;
-  int expressionResult_ = 0;
-  long patternUsed_ = 0;
+  disttest::PassResults results_;
   std::map<const ZQ_VarParam*, TermId> terms_;
 };
 

@@ -13,10 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "plane.h"
+#include "road2d.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/linear_system.h"
+#include "support/passes_agree.h"
 #include "support/stencils.h"
 
 namespace {
@@ -96,10 +97,11 @@ using Node = std::pair<int, int>;
 
 Level SolveOn(const AxisData& x, const AxisData& y, const Method& mx, const Method& my) {
   Level out;
-  d2test::Plane plane(x, y, "idx\"idy\"idxdy\"");
+  d2test::Road2 plane(x, y, "idx\"idy\"idxdy\"");
+  plane.Passes();
   EXPECT_GE(plane.StructureResult(), 0);
   EXPECT_GE(plane.ExpressionResult(), 0);
-  plane.ExpectPassesAgree();
+  disttest::ExpectPassesAgree(plane);
   const disttest::Terms& terms = plane.Terms();
   // u = X1(x) Y1(y) + X2(x) Y2(y), smooth and with no symmetry a stencil could profit from.
   const disttest::SmoothField u(plane.Axes(), {{Curve{1.0, mx.freq, 0.5, 0.2, 0.0}, Curve{1.0, 0.8 * my.freq, 0.3, 0.0, 0.5}},

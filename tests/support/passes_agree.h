@@ -1,5 +1,5 @@
-// The check that both equation passes of a distribution describe the same system: the k-th
-// declaration and the k-th registration are one instance (group, and non-zeros that are the
+// Both equation passes of a distribution, and the check that they describe the same system: the
+// k-th declaration and the k-th registration are one instance (group, and non-zeros that are the
 // residual's variable leaves in order, none twice), every stream is one tree carrying its
 // instance's index, and the counts and bookkeeping add up.
 //
@@ -9,12 +9,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "host/davavi.h"
 
 namespace disttest {
+
+struct PassResults {
+  int structure = 0, expression = 0;
+  long patternUsed = 0;  // pattern entries the expression pass wrote
+};
+
+// SetUpEquations, then JacPattern into a fresh pattern buffer of `size` entries, which stays the
+// host's buffer while `pattern` lives.
+template <class Dist>
+PassResults RunPasses(Dist& dist, std::vector<__int64>& pattern, std::size_t size = std::size_t{1} << 20) {
+  PassResults r;
+  r.structure = dist.SetUpEquations();
+  pattern.assign(size, 0);
+  davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+  __int64* first = pattern.data();
+  __int64* second = pattern.data();
+  r.expression = dist.JacPattern(first, second, nullptr);
+  r.patternUsed = first - pattern.data();
+  return r;
+}
 
 template <class Road>
 void ExpectPassesAgree(Road& road, int baseCount = 0) {
