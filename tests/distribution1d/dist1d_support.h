@@ -65,7 +65,7 @@ inline const char* KindName(Kind k) {
 
 // One domain and one distribution, created through their creation functions, linked, assigned,
 // bound and taken through both equation passes.
-class Road {
+class Road : public disttest::PassRecord {
  public:
   explicit Road(const Config& setup) : setup_(setup) {
     dom_ = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
@@ -97,16 +97,13 @@ class Road {
   Road& operator=(const Road&) = delete;
 
   // Both equation passes; the pattern buffer receives the variable terms.
-  void Passes() { results_ = disttest::RunPasses(*dist_, pattern_); }
+  void Passes() { RunPasses(*dist_); }
 
   ZQ_DOMAIN& Domain() { return *dom_; }
   ZQ_DISTRIBUTION1D& Dist() { return *dist_; }
   const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
   const std::vector<davavi::StructureInstance>& Structure() const { return Record().structure; }
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
-  int StructureResult() const { return results_.structure; }
-  int ExpressionResult() const { return results_.expression; }
-  long PatternUsed() const { return results_.patternUsed; }
 
   int EndNode() { return dom_->ENDNODE.v(); }
   int NumSections() { return (*dom_->NUMSECTIONS).v(); }
@@ -163,8 +160,6 @@ class Road {
   Config setup_;
   ZQ_DOMAIN* dom_ = nullptr;
   ZQ_DISTRIBUTION1D* dist_ = nullptr;
-  std::vector<__int64> pattern_;
-  disttest::PassResults results_;
   std::map<const ZQ_VarParam*, TermId> terms_;
 };
 

@@ -13,7 +13,7 @@
 
 namespace d2test {
 
-class Road2 {
+class Road2 : public disttest::PassRecord {
  public:
   // integrals: the INTEGRALS value as the host keeps a string set ("idx\"idy\"" and so on), or
   // empty for the default. bind: SetDims, which makes the arrays' elements; without it the
@@ -32,7 +32,7 @@ class Road2 {
   Road2(const Road2&) = delete;
   Road2& operator=(const Road2&) = delete;
 
-  void Passes() { results_ = disttest::RunPasses(*dist_, pattern_, std::size_t{1} << 21); }
+  void Passes() { RunPasses(*dist_, std::size_t{1} << 21); }
 
   ZQ_DISTRIBUTION2D& Dist() { return *dist_; }
   disttest::DomainData& XData() { return x_; }
@@ -43,9 +43,6 @@ class Road2 {
   const davavi::EquationRecord* RecordIfAny() const { return dist_->RecordIfAny(); }
   const std::vector<davavi::StructureInstance>& Structure() const { return dist_->RecordIfAny()->structure; }
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
-  int StructureResult() const { return results_.structure; }
-  int ExpressionResult() const { return results_.expression; }
-  long PatternUsed() const { return results_.patternUsed; }
 
   // Every term the passes named; made on first call, after the passes.
   const disttest::Terms& Terms() {
@@ -82,8 +79,6 @@ class Road2 {
  private:
   disttest::DomainData x_, y_;
   ZQ_DISTRIBUTION2D* dist_ = nullptr;
-  std::vector<__int64> pattern_;
-  disttest::PassResults results_;
   std::unique_ptr<disttest::Terms> terms_;
 };
 

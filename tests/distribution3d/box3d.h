@@ -19,7 +19,7 @@ namespace box3d {
 inline constexpr const char* kAllIntegrals = "idx\"idy\"idz\"idxdy\"idxdz\"idydz\"idxdydz\"";
 
 // Assigned and bound; the passes when asked for.
-class Road {
+class Road : public disttest::PassRecord {
  public:
   // integrals: the INTEGRALS value, names each closed by a quote, or null for the default.
   Road(const disttest::AxisData& x, const disttest::AxisData& y, const disttest::AxisData& z,
@@ -43,7 +43,7 @@ class Road {
 
   // Both passes, then every term they named.
   void Passes() {
-    results_ = disttest::RunPasses(*dist_, pattern_);
+    RunPasses(*dist_);
     using Values = ZQ_DISTRIBUTION3D::Values;
     if (ZQ_Type* v = dist_->VALUE.VirtualLink()) terms_.Add<3>("VALUE", *static_cast<Values*>(v), disttest::Value());
     terms_.Add<3>("DDX", dist_->DDX, disttest::Derivative(0, 1));
@@ -66,9 +66,6 @@ class Road {
   const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
   const std::vector<davavi::StructureInstance>& Structure() const { return Record().structure; }
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
-  int StructureResult() const { return results_.structure; }
-  int ExpressionResult() const { return results_.expression; }
-  long PatternUsed() const { return results_.patternUsed; }
   const disttest::Terms& Terms() const { return terms_; }
   const disttest::Term& Of(const ZQ_VarParam* p) const { return terms_.Of(p); }
   std::string Name(const ZQ_VarParam* p) const { return terms_.Name(p, 3); }
@@ -85,8 +82,6 @@ class Road {
  private:
   std::unique_ptr<disttest::DomainData> axes_[3];
   ZQ_DISTRIBUTION3D* dist_ = nullptr;
-  std::vector<__int64> pattern_;
-  disttest::PassResults results_;
   disttest::Terms terms_;
 };
 

@@ -18,25 +18,32 @@
 
 namespace disttest {
 
-struct PassResults {
-  int structure = 0, expression = 0;
-  long patternUsed = 0;  // pattern entries the expression pass wrote
-};
+// What a road keeps of both passes: their results and the pattern buffer, which stays the
+// host's while the road lives.
+class PassRecord {
+ public:
+  int StructureResult() const { return structure_; }
+  int ExpressionResult() const { return expression_; }
+  long PatternUsed() const { return patternUsed_; }
 
-// SetUpEquations, then JacPattern into a fresh pattern buffer of `size` entries, which stays the
-// host's buffer while `pattern` lives.
-template <class Dist>
-PassResults RunPasses(Dist& dist, std::vector<__int64>& pattern, std::size_t size = std::size_t{1} << 20) {
-  PassResults r;
-  r.structure = dist.SetUpEquations();
-  pattern.assign(size, 0);
-  davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
-  __int64* first = pattern.data();
-  __int64* second = pattern.data();
-  r.expression = dist.JacPattern(first, second, nullptr);
-  r.patternUsed = first - pattern.data();
-  return r;
-}
+ protected:
+  // SetUpEquations, then JacPattern into a fresh pattern buffer of `size` entries.
+  template <class Dist>
+  void RunPasses(Dist& dist, std::size_t size = std::size_t{1} << 20) {
+    structure_ = dist.SetUpEquations();
+    pattern_.assign(size, 0);
+    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
+    __int64* first = pattern_.data();
+    __int64* second = pattern_.data();
+    expression_ = dist.JacPattern(first, second, nullptr);
+    patternUsed_ = first - pattern_.data();
+  }
+
+ private:
+  std::vector<__int64> pattern_;
+  int structure_ = 0, expression_ = 0;
+  long patternUsed_ = 0;  // pattern entries the expression pass wrote
+};
 
 template <class Road>
 void ExpectPassesAgree(Road& road, int baseCount = 0) {
