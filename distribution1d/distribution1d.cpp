@@ -105,16 +105,21 @@ void ZQ_DISTRIBUTION1D::BindArrays() {
   IDX.SetDim(ZQ_IDX_SET1);
 }
 
+namespace {
+
+// Both passes walk the one catalogue; without a domain there is nothing to walk.
+template <class Pass>
+bool WalkLinked(ZQ_DISTRIBUTION1D& d, Pass&& pass) {
+  ZQ_DOMAIN* const dom = LinkedDomain(d.XDOMAIN);
+  return !dom || zq::d1::WalkCatalogue(d, *dom, pass);
+}
+
+}  // namespace
+
 bool ZQ_DISTRIBUTION1D::DeclareEquations(int& n) {
-  ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
-  if (!dom) return true;
-  zq::dist::StructurePass pass(*this, FirstGroup, n);
-  return zq::d1::WalkCatalogue(*this, *dom, pass);
+  return WalkLinked(*this, zq::dist::StructurePass(*this, FirstGroup, n));
 }
 
 bool ZQ_DISTRIBUTION1D::EmitEquations(int& n, __int64*& first, __int64*& second) {
-  ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
-  if (!dom) return true;
-  zq::dist::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n, first, second);
-  return zq::d1::WalkCatalogue(*this, *dom, pass);
+  return WalkLinked(*this, zq::dist::ExpressionPass(*this, *this, FirstGroup, n, first, second));
 }

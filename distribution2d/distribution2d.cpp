@@ -147,19 +147,22 @@ void ZQ_DISTRIBUTION2D::BindArrays() {
   IDXDY.SetDim(ZQ_IDXDY_SET1, ZQ_IDXDY_SET2);
 }
 
-// Without both domains there is no catalogue to walk.
+namespace {
+
+// Both passes walk the one catalogue; without both domains there is nothing to walk.
+template <class Pass>
+bool WalkLinked(ZQ_DISTRIBUTION2D& d, Pass&& pass) {
+  ZQ_DOMAIN* const x = Linked(d.XDOMAIN);
+  ZQ_DOMAIN* const y = Linked(d.YDOMAIN);
+  return !x || !y || zq::d2::WalkCatalogue(d, *x, *y, pass);
+}
+
+}  // namespace
+
 bool ZQ_DISTRIBUTION2D::DeclareEquations(int& n) {
-  ZQ_DOMAIN* const x = Linked(XDOMAIN);
-  ZQ_DOMAIN* const y = Linked(YDOMAIN);
-  if (!x || !y) return true;
-  zq::dist::StructurePass pass(*this, FirstGroup, n);
-  return zq::d2::WalkCatalogue(*this, *x, *y, pass);
+  return WalkLinked(*this, zq::dist::StructurePass(*this, FirstGroup, n));
 }
 
 bool ZQ_DISTRIBUTION2D::EmitEquations(int& n, __int64*& first, __int64*& second) {
-  ZQ_DOMAIN* const x = Linked(XDOMAIN);
-  ZQ_DOMAIN* const y = Linked(YDOMAIN);
-  if (!x || !y) return true;
-  zq::dist::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n, first, second);
-  return zq::d2::WalkCatalogue(*this, *x, *y, pass);
+  return WalkLinked(*this, zq::dist::ExpressionPass(*this, *this, FirstGroup, n, first, second));
 }

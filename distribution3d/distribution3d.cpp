@@ -273,17 +273,21 @@ void ZQ_DISTRIBUTION3D::BindArrays() {
   IDXDYDZ.SetDim(ZQ_IDXDYDZ_SET1, ZQ_IDXDYDZ_SET2, ZQ_IDXDYDZ_SET3);
 }
 
+namespace {
+
 // Both passes walk the one catalogue; while a domain is unlinked there is nothing to walk.
+template <class Pass>
+bool WalkLinked(ZQ_DISTRIBUTION3D& d, Pass&& pass) {
+  const Axes axes = LinkedAxes(d);
+  return !axes || zq::d3::WalkCatalogue(d, *axes.x, *axes.y, *axes.z, pass);
+}
+
+}  // namespace
+
 bool ZQ_DISTRIBUTION3D::DeclareEquations(int& n) {
-  const Axes axes = LinkedAxes(*this);
-  if (!axes) return true;
-  zq::dist::StructurePass pass(*this, FirstGroup, n);
-  return zq::d3::WalkCatalogue(*this, *axes.x, *axes.y, *axes.z, pass);
+  return WalkLinked(*this, zq::dist::StructurePass(*this, FirstGroup, n));
 }
 
 bool ZQ_DISTRIBUTION3D::EmitEquations(int& n, __int64*& first, __int64*& second) {
-  const Axes axes = LinkedAxes(*this);
-  if (!axes) return true;
-  zq::dist::ExpressionPass pass(*this, static_cast<ZQ_ModelExtensions&>(*this), FirstGroup, n, first, second);
-  return zq::d3::WalkCatalogue(*this, *axes.x, *axes.y, *axes.z, pass);
+  return WalkLinked(*this, zq::dist::ExpressionPass(*this, *this, FirstGroup, n, first, second));
 }

@@ -14,6 +14,7 @@
 #include "domains/domain.h"
 #include "host/davavi.h"
 #include "support/host_fixture.h"
+#include "support/passes_agree.h"
 
 ZQ_EXPORT_C ZQ_ModelType* DOMAINFactory();
 
@@ -64,7 +65,7 @@ inline const char* KindName(Kind k) {
 
 // One domain and one distribution, created through their creation functions, linked, assigned,
 // bound and taken through both equation passes.
-class Road {
+class Road : public disttest::PassRecord {
  public:
   explicit Road(const Config& setup) : setup_(setup) {
     dom_ = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
@@ -96,24 +97,13 @@ class Road {
   Road& operator=(const Road&) = delete;
 
   // Both equation passes; the pattern buffer receives the variable terms.
-  void Passes() {
-    structureResult_ = dist_->SetUpEquations();
-    pattern_.assign(1 << 20, 0);
-    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
-    __int64* first = pattern_.data();
-    __int64* second = pattern_.data();
-    expressionResult_ = dist_->JacPattern(first, second, nullptr);
-    patternUsed_ = first - pattern_.data();
-  }
+  void Passes() { RunPasses(*dist_); }
 
   ZQ_DOMAIN& Domain() { return *dom_; }
   ZQ_DISTRIBUTION1D& Dist() { return *dist_; }
   const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
   const std::vector<davavi::StructureInstance>& Structure() const { return Record().structure; }
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
-  int StructureResult() const { return structureResult_; }
-  int ExpressionResult() const { return expressionResult_; }
-  long PatternUsed() const { return patternUsed_; }
 
   int EndNode() { return dom_->ENDNODE.v(); }
   int NumSections() { return (*dom_->NUMSECTIONS).v(); }
@@ -170,10 +160,6 @@ class Road {
   Config setup_;
   ZQ_DOMAIN* dom_ = nullptr;
   ZQ_DISTRIBUTION1D* dist_ = nullptr;
-  std::vector<__int64> pattern_;
-  int structureResult_ = 0;
-  int expressionResult_ = 0;
-  long patternUsed_ = 0;
   std::map<const ZQ_VarParam*, TermId> terms_;
 };
 

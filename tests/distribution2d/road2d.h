@@ -1,6 +1,6 @@
-// A two-dimensional distribution over two domains that hold exactly the data of their AxisData,
-// assigned, bound and taken through both equation passes, with every recorded term named by its
-// array and keys.
+// A two-dimensional distribution over two domains that hold exactly the data of their AxisData
+// (with exact node positions), assigned, bound and taken through both equation passes, with every
+// recorded term named by its array, keys and meaning.
 #pragma once
 
 #include <memory>
@@ -9,10 +9,11 @@
 
 #include "dist2d_support.h"
 #include "support/axes.h"
+#include "support/passes_agree.h"
 
 namespace d2test {
 
-class Road2 {
+class Road2 : public disttest::PassRecord {
  public:
   // integrals: the INTEGRALS value as the host keeps a string set ("idx\"idy\"" and so on), or
   // empty for the default. bind: SetDims, which makes the arrays' elements; without it the
@@ -31,26 +32,19 @@ class Road2 {
   Road2(const Road2&) = delete;
   Road2& operator=(const Road2&) = delete;
 
-  void Passes() {
-    structureResult_ = dist_->SetUpEquations();
-    pattern_.assign(1 << 21, 0);
-    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
-    __int64* first = pattern_.data();
-    __int64* second = pattern_.data();
-    expressionResult_ = dist_->JacPattern(first, second, nullptr);
-    patternUsed_ = first - pattern_.data();
-  }
+  void Passes() { RunPasses(*dist_, std::size_t{1} << 21); }
 
   ZQ_DISTRIBUTION2D& Dist() { return *dist_; }
   disttest::DomainData& XData() { return x_; }
   disttest::DomainData& YData() { return y_; }
+  const disttest::DomainData& X() const { return x_; }
+  const disttest::DomainData& Y() const { return y_; }
+  std::vector<const disttest::DomainData*> Axes() const { return {&x_, &y_}; }
   const davavi::EquationRecord* RecordIfAny() const { return dist_->RecordIfAny(); }
   const std::vector<davavi::StructureInstance>& Structure() const { return dist_->RecordIfAny()->structure; }
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
-  int StructureResult() const { return structureResult_; }
-  int ExpressionResult() const { return expressionResult_; }
-  long PatternUsed() const { return patternUsed_; }
 
+  // Every term the passes named; made on first call, after the passes.
   const disttest::Terms& Terms() {
     if (!terms_) {
       terms_ = std::make_unique<disttest::Terms>();
@@ -85,11 +79,21 @@ class Road2 {
  private:
   disttest::DomainData x_, y_;
   ZQ_DISTRIBUTION2D* dist_ = nullptr;
-  std::vector<__int64> pattern_;
-  int structureResult_ = 0;
-  int expressionResult_ = 0;
-  long patternUsed_ = 0;
   std::unique_ptr<disttest::Terms> terms_;
 };
+
+// The ten methods, each with the template numbers of its two blocks (templates 1 to 4, the
+// integral starts, come with every method).
+struct MethodBlock {
+  const char* method;
+  int first, last;
+};
+inline const std::vector<MethodBlock>& Blocks() {
+  static const std::vector<MethodBlock> b = {
+      {"BFD1", 5, 15},    {"BFD2", 16, 31},   {"FFD1", 32, 42},   {"FFD2", 43, 58},    {"CFD2", 59, 76},
+      {"CFD4", 77, 116},  {"UBFD4", 117, 146}, {"OCFE2", 147, 168}, {"OCFE3", 169, 197}, {"OCFE4", 198, 233},
+  };
+  return b;
+}
 
 }  // namespace d2test

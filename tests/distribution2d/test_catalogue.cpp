@@ -194,19 +194,33 @@ INSTANTIATE_TEST_SUITE_P(Examples, WorkedCount, ::testing::ValuesIn(CountedCases
 
 // Within one element the x block gives second derivatives for all j before the element-boundary
 // equations, the y block the element-boundary equations for all i first (two-point collocation).
+// The second derivatives and the y element-boundary equations run over the other axis's closed
+// set {0} ∪ INTERIOR ∪ {4}, which leaves out the element boundary 2; the x element-boundary
+// equations over all j.
 TEST_F(Catalogue2D, Ocfe2ElementLoopsInTurn) {
   Road2 road(Axis("OCFE2", {1.0}, 4), Axis("OCFE2", {1.0}, 4));
   road.Passes();
+  const std::vector<int> closed = {0, 1, 3, 4};
+  auto across = [&](int i) {
+    std::vector<std::pair<int, int>> k;
+    for (int j : closed) k.push_back({i, j});
+    return k;
+  };
+  auto along = [&](int j) {
+    std::vector<std::pair<int, int>> k;
+    for (int i : closed) k.push_back({i, j});
+    return k;
+  };
   std::string e;
-  e += Instances(152, "D2DX2", Across(1, 0, 4));
-  e += Instances(152, "D2DX2", Across(3, 0, 4)) + Instances(153, "DDX", Across(2, 0, 4));
+  e += Instances(152, "D2DX2", across(1));
+  e += Instances(152, "D2DX2", across(3)) + Instances(153, "DDX", Across(2, 0, 4));
   std::string listed;
   for (const auto& x : road.Expressions())
     if (x.group == 18 && Road2::Template(x) >= 152) listed += std::to_string(Road2::Template(x)) + ":" + road.Defines(x) + " ";
   EXPECT_EQ(listed, e);
   std::string f;
-  f += Instances(164, "D2DY2", Along(0, 4, 1));
-  f += Instances(162, "DDY", Along(0, 4, 2)) + Instances(164, "D2DY2", Along(0, 4, 3));
+  f += Instances(164, "D2DY2", along(1));
+  f += Instances(162, "DDY", along(2)) + Instances(164, "D2DY2", along(3));
   listed.clear();
   for (const auto& x : road.Expressions())
     if (x.group == 19 && Road2::Template(x) >= 162) listed += std::to_string(Road2::Template(x)) + ":" + road.Defines(x) + " ";
@@ -313,9 +327,8 @@ TEST_P(ClosedForms, InstancesPerBlockAndArray) {
     for (const auto& s : a.sections) n += a.Collocation() ? s.intervals / (a.PolyPoints() + 1) : 1;
     return n;
   };
-  // {0} ∪ interior ∪ {end}: the interior holds no section junction.
-  const int closedX = ex + 1 - static_cast<int>(c.x.sections.size() - 1);
-  const int closedY = ey + 1 - static_cast<int>(c.y.sections.size() - 1);
+  // {0} ∪ INTERIOR ∪ {end}, INTERIOR as the domain holds it.
+  const int closedX = road.XData().Closed(), closedY = road.YData().Closed();
   std::map<std::pair<int, std::string>, int> want;
   want[{1, "IDX"}] = ey + 1;
   want[{2, "IDY"}] = ex + 1;
@@ -340,7 +353,9 @@ TEST_P(ClosedForms, InstancesPerBlockAndArray) {
   // Every integral node, and with first derivatives only every derivative node, has exactly one
   // equation.
   for (const char* a : {"IDX", "IDY", "IDXDY"}) EXPECT_EQ(defined[a].size(), static_cast<std::size_t>((ex + 1) * (ey + 1))) << a;
-  if (c.x.order == 1) EXPECT_EQ(defined["DDX"].size(), static_cast<std::size_t>((ex + 1) * (ey + 1)));
+  if (c.x.order == 1) {
+    EXPECT_EQ(defined["DDX"].size(), static_cast<std::size_t>((ex + 1) * (ey + 1)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ClosedForms, ::testing::ValuesIn(Shapes()),
@@ -375,7 +390,9 @@ TEST_F(Catalogue2D, MissingDomainEmitsNothing) {
     __int64* first = pattern.data();
     __int64* second = pattern.data();
     EXPECT_EQ(d->JacPattern(first, second, nullptr), 0);
-    if (const auto* r = d->RecordIfAny()) EXPECT_TRUE(r->expressions.empty());
+    if (const auto* r = d->RecordIfAny()) {
+      EXPECT_TRUE(r->expressions.empty());
+    }
     d->Release();
   }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plane.h"
+#include "road2d.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/stencils.h"
@@ -25,7 +25,6 @@ class Exactness : public HostTest, public ::testing::WithParamInterface<MethodBl
 // conditions, first and second derivatives.
 TEST_P(Exactness, EveryTemplateToTheDegreeOfItsNodes) {
   const MethodBlock block = GetParam();
-  if (d2test::Pending(block.method)) GTEST_SKIP() << block.method << ": its equations are not written yet";
   const std::vector<std::vector<double>> one = {{1.0}, {0.3, 0.25, 0.45}, {0.5, 0.5}};
   const std::vector<std::vector<double>> other = {{0.3, 0.25, 0.45}, {1.0}, {0.5, 0.5}};
   std::map<int, disttest::Worst> worst;
@@ -35,7 +34,8 @@ TEST_P(Exactness, EveryTemplateToTheDegreeOfItsNodes) {
         const AxisData x = Axis(block.method, one[layout], 8, ebc, order);
         const AxisData y = Axis(block.method, other[layout], 8, ebc, order);
         SCOPED_TRACE("x " + x.Name() + ", y " + y.Name());
-        d2test::Plane plane(x, y, "idx\"idy\"idxdy\"");
+        d2test::Road2 plane(x, y, "idx\"idy\"idxdy\"");
+        plane.Passes();
         ASSERT_GE(plane.StructureResult(), 0);
         ASSERT_GE(plane.ExpressionResult(), 0);
         auto allowance = [&](int axis) {

@@ -13,10 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "plane.h"
+#include "road2d.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/linear_system.h"
+#include "support/passes_agree.h"
 #include "support/stencils.h"
 
 namespace {
@@ -55,11 +56,11 @@ const Method& MethodOf(const std::string& name) {
 }
 
 // An axis at refinement level `level`: every section's node count doubles from level to level.
-AxisData AxisAt(const Method& m, int sections, const char* ebc, int level) {
+AxisData AxisAt(const Method& m, int sections, const char* ebc, int order, int level) {
   AxisData a;
   a.method = m.name;
   a.ebc = ebc;
-  a.order = 2;
+  a.order = order;
   a.sections.clear();
   if (sections == 3) {
     const int e = m.elements3 << level;
@@ -84,20 +85,9 @@ std::set<int> Breaks(const AxisData& a) {
   return out;
 }
 
-// Known fault of the catalogue as written: an x element-boundary equation stands at every y node,
-// and the y junction and element-boundary equations at every x node of {0} ∪ IX ∪ {EX}, which
-// holds the inner element boundaries of a collocation x axis. Where such a boundary meets a y
-// junction or y element boundary both stand, one equation too many. Zero once that is mended.
-int KnownCorners(const AxisData& x, const AxisData& y) {
-  if (!x.Collocation()) return 0;
-  int inner = 0;
-  for (const auto& s : x.sections) inner += s.intervals / (x.PolyPoints() + 1) - 1;
-  return inner * static_cast<int>(Breaks(y).size());
-}
-
 struct Level {
   int rows = 0, cols = 0;
-  int surplus = 0;  // extra equations at nodes that already carry one, left out
+  int surplus = 0;  // extra equations at nodes that already carry one (none may be)
   bool factored = false;
   double residual = HUGE_VAL;
   double errValue = 0, errSlope = 0, errIntegral = 0;
@@ -107,10 +97,11 @@ using Node = std::pair<int, int>;
 
 Level SolveOn(const AxisData& x, const AxisData& y, const Method& mx, const Method& my) {
   Level out;
-  d2test::Plane plane(x, y, "idx\"idy\"idxdy\"");
+  d2test::Road2 plane(x, y, "idx\"idy\"idxdy\"");
+  plane.Passes();
   EXPECT_GE(plane.StructureResult(), 0);
   EXPECT_GE(plane.ExpressionResult(), 0);
-  plane.ExpectPassesAgree();
+  disttest::ExpectPassesAgree(plane);
   const disttest::Terms& terms = plane.Terms();
   // u = X1(x) Y1(y) + X2(x) Y2(y), smooth and with no symmetry a stencil could profit from.
   const disttest::SmoothField u(plane.Axes(), {{Curve{1.0, mx.freq, 0.5, 0.2, 0.0}, Curve{1.0, 0.8 * my.freq, 0.3, 0.0, 0.5}},
@@ -129,8 +120,8 @@ Level SolveOn(const AxisData& x, const AxisData& y, const Method& mx, const Meth
     }
     if (given[st.gives]++ > 0) {
       const disttest::Term& t = terms.Of(st.gives);
-      // A second extra equation at one node over-determines the system: counted, and left out
-      // so that the rest can still be measured.
+      // A second extra equation at one node would over-determine the system: counted, and left
+      // out so that the rest can still be measured.
       if (carried[{t.keys[0], t.keys[1]}]++ > 0) {
         ++out.surplus;
         continue;
@@ -193,6 +184,7 @@ struct PoissonCase {
   const char* y;
   int xSections, ySections;
   const char* ebc;
+  int xOrder = 2, yOrder = 2;  // HIGHESTORDERDERIVATIVE: 3 must act as 2
 };
 
 std::vector<PoissonCase> Cases() {
@@ -207,6 +199,9 @@ std::vector<PoissonCase> Cases() {
   out.push_back({"OCFE2 by CFD4 three x sections Backward", "OCFE2", "CFD4", 3, 1, "Backward"});
   out.push_back({"UBFD4 by FFD2 three y sections Forward", "UBFD4", "FFD2", 1, 3, "Forward"});
   out.push_back({"OCFE4 by CFD2 three sections each Backward", "OCFE4", "CFD2", 3, 3, "Backward"});
+  out.push_back({"OCFE3 HOD3 by CFD2 three sections each Forward", "OCFE3", "CFD2", 3, 3, "Forward", 3, 2});
+  out.push_back({"BFD2 by OCFE2 HOD3 three sections each Backward", "BFD2", "OCFE2", 3, 3, "Backward", 2, 3});
+  out.push_back({"CFD4 HOD3 by OCFE4 three x sections Backward", "CFD4", "OCFE4", 3, 1, "Backward", 3, 2});
   return out;
 }
 
@@ -214,17 +209,15 @@ class Poisson : public HostTest, public ::testing::WithParamInterface<PoissonCas
 
 TEST_P(Poisson, SquareNonSingularAndConvergesAtTheMethodsOrder) {
   const PoissonCase& c = GetParam();
-  for (const char* m : {c.x, c.y})
-    if (d2test::Pending(m)) GTEST_SKIP() << m << ": its equations are not written yet";
   const Method& mx = MethodOf(c.x);
   const Method& my = MethodOf(c.y);
   std::vector<Level> levels;
   for (int level = 0; level < 3; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
-    const AxisData x = AxisAt(mx, c.xSections, c.ebc, level);
-    const AxisData y = AxisAt(my, c.ySections, c.ebc, level);
+    const AxisData x = AxisAt(mx, c.xSections, c.ebc, c.xOrder, level);
+    const AxisData y = AxisAt(my, c.ySections, c.ebc, c.yOrder, level);
     const Level l = SolveOn(x, y, mx, my);
-    EXPECT_EQ(l.surplus, KnownCorners(x, y)) << "nodes that carry an extra equation along both axes";
+    EXPECT_EQ(l.surplus, 0) << "nodes that carry an extra equation along both axes";
     EXPECT_EQ(l.rows, l.cols) << "square";
     EXPECT_TRUE(l.factored) << "non-singular";
     EXPECT_LE(l.residual, 1e-9);

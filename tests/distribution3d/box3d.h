@@ -6,52 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "distribution3d/distribution3d.h"
 #include "support/axes.h"
+#include "support/passes_agree.h"
 
 namespace box3d {
-
-// Parts of the catalogue still being written ("starts" for the integral start equations, else a
-// method's blocks): the oracles skip them, saying so, until they land. Shrinks to empty.
-inline bool AwaitingCatalogue(const std::string& part) {
-  static const std::set<std::string> awaiting = {};
-  return awaiting.count(part) != 0;
-}
 
 // All seven integrals.
 inline constexpr const char* kAllIntegrals = "idx\"idy\"idz\"idxdy\"idxdz\"idydz\"idxdydz\"";
 
-// INTERIOR as the domain's own assignments make it: every inner node below order 2; else each
-// section's inner nodes, and for collocation only the points inside the elements. (The domains
-// set directly hold every section-inner node.)
-inline void AssignInterior(disttest::DomainData& d) {
-  const disttest::AxisData& a = d.Data();
-  const int step = a.PolyPoints() + 1;
-  ZQ_IntSetValue interior(static_cast<const char*>(nullptr));
-  int base = 0;
-  for (const disttest::SectionData& s : a.sections) {
-    for (int i = 1; i <= s.intervals && base + i < d.End(); ++i) {
-      const bool boundary = i == s.intervals || (a.Collocation() && i % step == 0);
-      if (a.order < 2 || !boundary) interior += base + i;
-    }
-    base += s.intervals;
-  }
-  d.Domain().INTERIOR.SetCurrentValue(interior);
-}
-
-class Box {
+// Assigned and bound; the passes when asked for.
+class Road : public disttest::PassRecord {
  public:
-  Box(const disttest::AxisData& x, const disttest::AxisData& y, const disttest::AxisData& z,
-      const char* integrals = kAllIntegrals) {
+  // integrals: the INTEGRALS value, names each closed by a quote, or null for the default.
+  Road(const disttest::AxisData& x, const disttest::AxisData& y, const disttest::AxisData& z,
+       const char* integrals = kAllIntegrals) {
     const disttest::AxisData* data[3] = {&x, &y, &z};
-    for (int a = 0; a < 3; ++a) {
-      axes_[a] = std::make_unique<disttest::DomainData>(*data[a]);
-      AssignInterior(*axes_[a]);
-    }
+    for (int a = 0; a < 3; ++a) axes_[a] = std::make_unique<disttest::DomainData>(*data[a]);
     dist_ = static_cast<ZQ_DISTRIBUTION3D*>(DISTRIBUTION3DFactory());
     dist_->XDOMAIN.SetExternalLink(&axes_[0]->Domain());
     dist_->YDOMAIN.SetExternalLink(&axes_[1]->Domain());
@@ -59,15 +33,17 @@ class Box {
     if (integrals) dist_->INTEGRALS.UserSet(ZQ_StrSetValue(integrals));
     dist_->ExecuteAssignments(1, 1);
     dist_->SetDims();
-    EXPECT_GE(dist_->SetUpEquations(), 0);
-    // The pattern arrays are the host's; the tests read the recorded streams instead.
-    std::vector<__int64> pattern(1 << 20);
-    davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
-    __int64* first = pattern.data();
-    __int64* second = pattern.data();
-    EXPECT_GE(dist_->JacPattern(first, second, nullptr), 0);
-    davavi_test::SetPatternBuffer(nullptr, nullptr);
-    EXPECT_EQ(davavi_test::PatternOverflows(), 0);
+  }
+  ~Road() {
+    dist_->Release();
+    for (auto& a : axes_) a.reset();
+  }
+  Road(const Road&) = delete;
+  Road& operator=(const Road&) = delete;
+
+  // Both passes, then every term they named.
+  void Passes() {
+    RunPasses(*dist_);
     using Values = ZQ_DISTRIBUTION3D::Values;
     if (ZQ_Type* v = dist_->VALUE.VirtualLink()) terms_.Add<3>("VALUE", *static_cast<Values*>(v), disttest::Value());
     terms_.Add<3>("DDX", dist_->DDX, disttest::Derivative(0, 1));
@@ -85,20 +61,18 @@ class Box {
     terms_.Add<3>("IDXDYDZ", dist_->IDXDYDZ, disttest::Integral({0, 1, 2}));
     for (int a = 0; a < 3; ++a) terms_.AddLengths(a, axes_[a]->Domain());
   }
-  ~Box() {
-    dist_->Release();
-    for (auto& a : axes_) a.reset();
-  }
-  Box(const Box&) = delete;
-  Box& operator=(const Box&) = delete;
 
-  const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  ZQ_DISTRIBUTION3D& Dist() { return *dist_; }
+  const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
+  const std::vector<davavi::StructureInstance>& Structure() const { return Record().structure; }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
   const disttest::Terms& Terms() const { return terms_; }
   const disttest::Term& Of(const ZQ_VarParam* p) const { return terms_.Of(p); }
   std::string Name(const ZQ_VarParam* p) const { return terms_.Name(p, 3); }
+  // The term an instance defines: its first leaf.
+  std::string Defines(const davavi::ExpressionInstance& e) const { return Name(davavi_test::Leaves(e).front()); }
   const disttest::DomainData& Axis(int a) const { return *axes_[a]; }
   std::vector<const disttest::DomainData*> Axes() const { return {axes_[0].get(), axes_[1].get(), axes_[2].get()}; }
-  ZQ_DISTRIBUTION3D& Dist() { return *dist_; }
   // The residual in infix with terms named "DDX(1,0,2)", "h(1)".
   std::string Infix(const davavi::ExpressionInstance& e) const {
     return davavi_test::Infix(e, [&](const ZQ_VarParam* p) { return Name(p); });
@@ -109,6 +83,19 @@ class Box {
   std::unique_ptr<disttest::DomainData> axes_[3];
   ZQ_DISTRIBUTION3D* dist_ = nullptr;
   disttest::Terms terms_;
+};
+
+// A road taken through both passes, which succeed within the pattern buffer.
+class Box : public Road {
+ public:
+  Box(const disttest::AxisData& x, const disttest::AxisData& y, const disttest::AxisData& z,
+      const char* integrals = kAllIntegrals)
+      : Road(x, y, z, integrals) {
+    Passes();
+    EXPECT_GE(StructureResult(), 0);
+    EXPECT_GE(ExpressionResult(), 0);
+    EXPECT_EQ(davavi_test::PatternOverflows(), 0);
+  }
 };
 
 }  // namespace box3d

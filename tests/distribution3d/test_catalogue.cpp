@@ -3,12 +3,12 @@
 // the failure paths of the passes.
 #include <cmath>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 
 #include "distribution3d/catalogue3d.h"
 #include "distribution3d/context3d.h"
+#include "box3d.h"
 #include "dist3d_support.h"
 #include "support/axes.h"
 #include "support/host_fixture.h"
@@ -16,7 +16,6 @@
 namespace {
 
 using disttest::AxisData;
-using disttest::DomainData;
 using disttest::Monomial;
 
 // "idx idy" as the host's set literal, each name closed by a quote.
@@ -27,74 +26,18 @@ std::string SetLiteral(const std::string& names) {
   return out;
 }
 
-// A distribution over three domains whose data the test sets directly, assigned, bound and
-// taken through both passes.
-class Road {
+// A distribution over three domains whose data the test sets directly, assigned and bound;
+// `integrals` names the INTEGRALS blank-separated.
+class Road : public box3d::Road {
  public:
   Road(const AxisData& x, const AxisData& y, const AxisData& z, const char* integrals)
-      : axes_{std::make_unique<DomainData>(x), std::make_unique<DomainData>(y), std::make_unique<DomainData>(z)} {
-    dist_ = d3test::NewDistribution();
-    dist_->XDOMAIN.SetExternalLink(&axes_[0]->Domain());
-    dist_->YDOMAIN.SetExternalLink(&axes_[1]->Domain());
-    dist_->ZDOMAIN.SetExternalLink(&axes_[2]->Domain());
-    dist_->INTEGRALS.UserSet(ZQ_StrSetValue(SetLiteral(integrals).c_str()));
-    dist_->ExecuteAssignments(1, 1);
-    dist_->SetDims();
-  }
-  ~Road() { dist_->Release(); }
-
-  void Passes() {
-    structure_ = dist_->SetUpEquations();
-    pattern_.assign(1 << 20, 0);
-    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
-    __int64* first = pattern_.data();
-    __int64* second = pattern_.data();
-    expression_ = dist_->JacPattern(first, second, nullptr);
-    davavi_test::SetPatternBuffer(nullptr, nullptr);
-    using disttest::Derivative;
-    using disttest::Integral;
-    terms_.Add<3>("VALUE", *zq::d3::ValueArray(*dist_), disttest::Value());
-    terms_.Add<3>("DDX", static_cast<ZQ_BASE_III&>(dist_->DDX), Derivative(0, 1));
-    terms_.Add<3>("DDY", static_cast<ZQ_BASE_III&>(dist_->DDY), Derivative(1, 1));
-    terms_.Add<3>("DDZ", static_cast<ZQ_BASE_III&>(dist_->DDZ), Derivative(2, 1));
-    terms_.Add<3>("D2DX2", static_cast<ZQ_BASE_III&>(dist_->D2DX2), Derivative(0, 2));
-    terms_.Add<3>("D2DY2", static_cast<ZQ_BASE_III&>(dist_->D2DY2), Derivative(1, 2));
-    terms_.Add<3>("D2DZ2", static_cast<ZQ_BASE_III&>(dist_->D2DZ2), Derivative(2, 2));
-    terms_.Add<3>("IDX", static_cast<ZQ_BASE_III&>(dist_->IDX), Integral({0}));
-    terms_.Add<3>("IDY", static_cast<ZQ_BASE_III&>(dist_->IDY), Integral({1}));
-    terms_.Add<3>("IDZ", static_cast<ZQ_BASE_III&>(dist_->IDZ), Integral({2}));
-    terms_.Add<3>("IDXDY", static_cast<ZQ_BASE_III&>(dist_->IDXDY), Integral({0, 1}));
-    terms_.Add<3>("IDXDZ", static_cast<ZQ_BASE_III&>(dist_->IDXDZ), Integral({0, 2}));
-    terms_.Add<3>("IDYDZ", static_cast<ZQ_BASE_III&>(dist_->IDYDZ), Integral({1, 2}));
-    terms_.Add<3>("IDXDYDZ", static_cast<ZQ_BASE_III&>(dist_->IDXDYDZ), Integral({0, 1, 2}));
-    for (int a = 0; a < 3; ++a) terms_.AddLengths(a, axes_[a]->Domain());
-  }
-
-  ZQ_DISTRIBUTION3D& Dist() { return *dist_; }
-  const DomainData& Axis(int a) const { return *axes_[a]; }
-  const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
-  const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
-  int StructureResult() const { return structure_; }
-  int ExpressionResult() const { return expression_; }
-  const disttest::Term& Of(const ZQ_VarParam* p) const { return terms_.Of(p); }
-  std::string Name(const ZQ_VarParam* p) const { return terms_.Name(p, 3); }
-  // The term an instance defines: its first leaf.
-  std::string Defines(const davavi::ExpressionInstance& e) const { return Name(davavi_test::Leaves(e).front()); }
+      : box3d::Road(x, y, z, SetLiteral(integrals).c_str()) {}
   double Residual(const davavi::ExpressionInstance& e, const disttest::Field& field) const {
-    return davavi_test::Evaluate(e, [&](const ZQ_VarParam* p) { return field(terms_.Of(p)); });
+    return davavi_test::Evaluate(e, [&](const ZQ_VarParam* p) { return field(Of(p)); });
   }
-
-  static int Template(const davavi::ExpressionInstance& e) { return std::stoi(e.name.substr(6)); }
-
- private:
-  std::unique_ptr<DomainData> axes_[3];
-  ZQ_DISTRIBUTION3D* dist_ = nullptr;
-  disttest::Terms terms_;
-  std::vector<__int64> pattern_;
-  int structure_ = 0, expression_ = 0;
 };
 
-// One section of `intervals` intervals (an even number: whole elements of two).
+// One section of `intervals` intervals (whole elements of the method).
 AxisData Line(const std::string& method, int intervals, int order = 2) {
   return disttest::Axis(method, {1.0}, intervals, "Backward", order);
 }
@@ -125,27 +68,7 @@ std::map<int, long> CountPerTemplate(const Road& road) {
   return n;
 }
 
-// Both passes: the k-th declaration and the k-th registration are one instance (group, terms),
-// and the counts and results add up.
-void ExpectPassesAgree(Road& road) {
-  const auto& st = road.Record().structure;
-  const auto& ex = road.Expressions();
-  ASSERT_EQ(st.size(), ex.size());
-  long nonzeros = 0;
-  for (std::size_t k = 0; k < st.size(); ++k) {
-    ASSERT_EQ(st[k].group, ex[k].group) << k;
-    ASSERT_EQ(st[k].nonzeros, davavi_test::Leaves(ex[k])) << k;
-    std::set<const ZQ_VarParam*> distinct(st[k].nonzeros.begin(), st[k].nonzeros.end());
-    ASSERT_EQ(distinct.size(), st[k].nonzeros.size()) << k;
-    ASSERT_EQ(ex[k].index, static_cast<int>(k));
-    ASSERT_TRUE(davavi_test::IsSingleTree(ex[k])) << k;
-    nonzeros += static_cast<long>(st[k].nonzeros.size());
-  }
-  EXPECT_EQ(road.Dist().LocalEquationCount, static_cast<std::int64_t>(st.size()));
-  EXPECT_EQ(road.Dist().LocalNonZeroCount, nonzeros);
-  EXPECT_EQ(road.StructureResult(), static_cast<int>(st.size()));
-  EXPECT_EQ(road.ExpressionResult(), static_cast<int>(ex.size()));
-}
+using disttest::ExpectPassesAgree;
 
 class Catalogue3d : public HostTest {};
 
@@ -225,7 +148,7 @@ TEST_F(Catalogue3d, IntegralStartsCoverTheLowerFacesOnce) {
 TEST_F(Catalogue3d, Bfd1TwoSectionsOnX) {
   AxisData x = disttest::Axis("BFD1", {0.5, 0.5}, 2, "Backward", 1);
   {
-    Road road(x, Line("none", 1), Line("none", 1), "None");
+    Road road(x, Line("none", 2), Line("none", 2), "None");
     road.Passes();
     std::string line = "13:DDX(0,0,0) 14:DDX(1,0,0) 14:DDX(2,0,0) 14:DDX(3,0,0) 14:DDX(4,0,0) ";
     EXPECT_EQ(Listing(road, {13, 14}).substr(0, line.size()), line);
@@ -235,7 +158,7 @@ TEST_F(Catalogue3d, Bfd1TwoSectionsOnX) {
     ExpectPassesAgree(road);
   }
   x.order = 2;
-  Road road(x, Line("none", 1), Line("none", 1), "None");
+  Road road(x, Line("none", 2), Line("none", 2), "None");
   road.Passes();
   // k outer, j inner; y and z have the nodes 0 to 2, all of them in their closed sets.
   std::string expect;
@@ -307,8 +230,7 @@ TEST_P(Counts, PerArrayFollowTheGrid) {
   for (const auto& e : road.Expressions())
     if (Road::Template(e) > 12) ++n[road.Defines(e).substr(0, road.Defines(e).find('('))];
   const long end = road.Axis(0).End();
-  const long sections = static_cast<long>(c.axis.sections.size());
-  const long all = end + 1, composed = end + 1 - (sections - 1);
+  const long all = end + 1, composed = road.Axis(0).Closed();
   const bool second = c.axis.order > 1;
   std::map<std::string, long> expect;
   const char* names[3] = {"X", "Y", "Z"};
@@ -368,7 +290,7 @@ class Cfd4Junction : public HostTest, public ::testing::WithParamInterface<Junct
 TEST_P(Cfd4Junction, ChoosesTheStencilsAtTheSectionEnds) {
   AxisData x = disttest::Axis("CFD4", GetParam().lengths, 4, "Backward", 1);
   if (GetParam().lengths.size() == 1) x.sections[0].intervals = 8;
-  Road road(x, Line("none", 1), Line("none", 1), "None");
+  Road road(x, Line("none", 2), Line("none", 2), "None");
   road.Passes();
   // The first line (j = k = 0) only.
   std::ostringstream out;
@@ -401,7 +323,7 @@ struct LineCase {
 class CollocationLine : public HostTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(CollocationLine, ListsTheSlopesInOrder) {
-  Road road(GetParam().x, Line("none", 1), Line("none", 1), "None");
+  Road road(GetParam().x, Line("none", 2), Line("none", 2), "None");
   road.Passes();
   std::ostringstream out;
   for (const auto& e : road.Expressions()) {

@@ -58,7 +58,6 @@ class PolynomialFields : public HostTest, public ::testing::WithParamInterface<P
 // blocks must be written, and each must be exact to its degree and not beyond.
 TEST_P(PolynomialFields, EveryTemplateToItsDegree) {
   const MethodBlocks& mb = kBlocks[GetParam().method];
-  if (box3d::AwaitingCatalogue(mb.method)) GTEST_SKIP() << mb.method << ": awaiting its catalogue blocks";
   const AxisData small = disttest::Axis("BFD1", {1.0}, 2);
   std::map<int, disttest::Worst> worst;
   for (int a = 0; a < 3; ++a) {
@@ -81,7 +80,6 @@ TEST_P(PolynomialFields, EveryTemplateToItsDegree) {
 class LowerFaceStarts : public HostTest {};
 
 TEST_F(LowerFaceStarts, VanishOnTheLowerFaces) {
-  if (box3d::AwaitingCatalogue("starts")) GTEST_SKIP() << "awaiting the integral start equations";
   for (const MethodBlocks& mb : kBlocks) {
     SCOPED_TRACE(mb.method);
     const AxisData a = disttest::Axis(mb.method, {0.4, 0.6}, 2);

@@ -160,7 +160,6 @@ class Poisson : public HostTest, public ::testing::WithParamInterface<PoissonCas
 TEST_P(Poisson, ConvergesAtTheMethodsOrder) {
   const PoissonCase& pc = GetParam();
   const MethodCase& mc = kMethods[pc.method];
-  if (box3d::AwaitingCatalogue(mc.method)) GTEST_SKIP() << mc.method << ": awaiting its catalogue blocks";
   // A sine along the tested axis, linear factors along the other two.
   std::vector<Curve> factors;
   for (int o = 0, n = 0; o < 3; ++o)
@@ -238,8 +237,6 @@ class PoissonAllAxes : public HostTest, public ::testing::WithParamInterface<All
 
 TEST_P(PoissonAllAxes, ConvergesAtSecondOrder) {
   const AllAxesCase& ac = GetParam();
-  for (const char* m : ac.methods)
-    if (box3d::AwaitingCatalogue(m)) GTEST_SKIP() << m << ": awaiting its catalogue blocks";
   const std::vector<Curve> factors = {{1.0, 1.2, 0.5, 0.2, 0.0}, {1.0, 1.0, 0.3, 0.0, 0.5}, {1.0, 0.9, -0.2, 0.1, 0.6}};
   std::vector<Solution> levels;
   for (int level = 0; level < 3; ++level) {
@@ -281,7 +278,6 @@ class JunctionNodes : public HostTest, public ::testing::WithParamInterface<Junc
 
 TEST_P(JunctionNodes, OneEquationOnEveryNodeOfAJunctionPlane) {
   const JunctionCase& jc = GetParam();
-  if (box3d::AwaitingCatalogue(jc.method)) GTEST_SKIP() << jc.method << ": awaiting its catalogue blocks";
   // Two sections along each axis.
   const AxisData a = disttest::Axis(jc.method, jc.lengths, 2, jc.ebc, jc.order);
   Box box(a, a, a, nullptr);

@@ -3,10 +3,10 @@
 // AxisData states what one domain presents to a distribution and DomainData sets exactly that on
 // a fresh domain, without running the domain's assignments: method, element boundary condition,
 // highest derivative order, polynomial points, and per section its node count, element count and
-// element length, with BASE, ENDNODE and INTERIOR (the section-interior nodes) following from
-// them. Node positions are the exact ones: equal spacing in a section for the difference methods
-// (ELEMENTLENGTH is the spacing), or within each element its ends and the Legendre collocation
-// points (ELEMENTLENGTH is the element's length).
+// element length, with BASE, ENDNODE and the INTERIOR sets following from them by the domain's
+// own rules. Node positions are the exact ones: equal spacing in a section for the difference
+// methods (ELEMENTLENGTH is the spacing), or within each element its ends and the Legendre
+// collocation points (ELEMENTLENGTH is the element's length).
 //
 // Terms maps every term a pass can name (array elements by their keys, section lengths) to what
 // it stands for, and Field gives each such term its value for a polynomial field
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -41,17 +42,28 @@ struct AxisData {
   int order = 2;  // HIGHESTORDERDERIVATIVE
   std::vector<SectionData> sections = {{4, 1.0}};
 
-  // NUMPOLYPOINTS as the domain assigns it per method; an element spans PolyPoints() + 1
-  // intervals.
+  // NUMPOLYPOINTS as the domain assigns it per method (the name read in any case; none for the
+  // first-order methods and unknown names); an element spans PolyPoints() + 1 intervals.
   int PolyPoints() const {
-    if (method == "OCFE3") return 2;
-    if (method == "OCFE4" || method == "CFD4" || method == "UBFD4") return 3;
-    return 1;
+    const std::string m = Upper();
+    if (m == "OCFE3") return 2;
+    if (m == "OCFE4" || m == "CFD4" || m == "UBFD4") return 3;
+    if (m == "OCFE2" || m == "BFD2" || m == "FFD2" || m == "CFD2") return 1;
+    return 0;
   }
-  bool Collocation() const { return method.rfind("OCFE", 0) == 0; }
+  // Elements with points inside that are not equally spaced: their inner boundaries leave INTERIOR
+  // from order 2 on.
+  bool Collocation() const { return Upper().rfind("OCFE", 0) == 0; }
   // "OCFE3_2sec_Forward_HOD2": readable in test names.
   std::string Name() const {
     return method + "_" + std::to_string(sections.size()) + "sec_" + ebc + "_HOD" + std::to_string(order);
+  }
+
+ private:
+  std::string Upper() const {
+    std::string m = method;
+    for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return m;
   }
 };
 
@@ -80,6 +92,14 @@ class DomainData {
     dom_->HIGHESTORDERDERIVATIVE.UserSetInt(a.order);
     dom_->NUMSECTIONS.UserSetInt(static_cast<int>(a.sections.size()));
     dom_->NUMPOLYPOINTS.UserSetInt(a.PolyPoints());
+    int end = 0;
+    for (const SectionData& sd : a.sections) end += sd.intervals;
+    // The nodes that get second-derivative equations: below order 2 every node but the ends;
+    // from order 2 a section's inner nodes, and with collocation only those inside an element.
+    auto inner = [&](int i, int intervals) {
+      const bool boundary = i == intervals || (a.Collocation() && i % (a.PolyPoints() + 1) == 0);
+      return a.order < 2 || !boundary;
+    };
     ZQ_IntSetValue interior(static_cast<const char*>(nullptr));
     int base = 0;
     double start = 0.0;
@@ -95,15 +115,18 @@ class DomainData {
       sec.NUMELEMENTS.UserSetInt(elements);
       sec.ELEMENTLENGTH.UserSet(h);
       lengths_.push_back(h);
+      ZQ_IntSetValue section(static_cast<const char*>(nullptr));
       for (int i = 1; i <= sd.intervals; ++i) {
-        if (i < sd.intervals) interior += base + i;
+        if (i < sd.intervals && inner(i, sd.intervals)) section += base + i;
+        if (base + i < end && inner(i, sd.intervals)) interior += base + i, interior_.push_back(base + i);
         const double within = a.Collocation() ? ((i - 1) / step + Point(step, (i - 1) % step + 1)) * h : i * h;
         positions_.push_back(start + within);
       }
+      sec.INTERIOR.SetCurrentValue(section);
       base += sd.intervals;
       start += sd.length;
     }
-    dom_->ENDNODE.UserSetInt(base);
+    dom_->ENDNODE.UserSetInt(end);
     dom_->INTERIOR.SetCurrentValue(interior);
   }
   ~DomainData() { dom_->Release(); }
@@ -121,6 +144,9 @@ class DomainData {
     return positions_[static_cast<std::size_t>(node)];
   }
   double Length(int s) const { return lengths_.at(static_cast<std::size_t>(s - 1)); }
+  // The domain's INTERIOR in order, and the size of {0} ∪ INTERIOR ∪ {END}.
+  const std::vector<int>& Interior() const { return interior_; }
+  int Closed() const { return static_cast<int>(interior_.size()) + (End() > 0 ? 2 : 1); }
 
  private:
   // The position of node q of an element with `step` intervals, as a fraction of the element:
@@ -139,6 +165,7 @@ class DomainData {
   ZQ_DOMAIN* dom_ = nullptr;
   std::vector<double> positions_;
   std::vector<double> lengths_;
+  std::vector<int> interior_;
 };
 
 // What an array holds, along each axis: its value (0), a first or second derivative (1, 2), or

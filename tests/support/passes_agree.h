@@ -1,5 +1,5 @@
-// The check that both equation passes of a distribution describe the same system: the k-th
-// declaration and the k-th registration are one instance (group, and non-zeros that are the
+// Both equation passes of a distribution, and the check that they describe the same system: the
+// k-th declaration and the k-th registration are one instance (group, and non-zeros that are the
 // residual's variable leaves in order, none twice), every stream is one tree carrying its
 // instance's index, and the counts and bookkeeping add up.
 //
@@ -9,12 +9,41 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "host/davavi.h"
 
 namespace disttest {
+
+// What a road keeps of both passes: their results and the pattern buffer, which stays the
+// host's while the road lives.
+class PassRecord {
+ public:
+  int StructureResult() const { return structure_; }
+  int ExpressionResult() const { return expression_; }
+  long PatternUsed() const { return patternUsed_; }
+
+ protected:
+  // SetUpEquations, then JacPattern into a fresh pattern buffer of `size` entries.
+  template <class Dist>
+  void RunPasses(Dist& dist, std::size_t size = std::size_t{1} << 20) {
+    structure_ = dist.SetUpEquations();
+    pattern_.assign(size, 0);
+    davavi_test::SetPatternBuffer(pattern_.data(), pattern_.data() + pattern_.size());
+    __int64* first = pattern_.data();
+    __int64* second = pattern_.data();
+    expression_ = dist.JacPattern(first, second, nullptr);
+    patternUsed_ = first - pattern_.data();
+  }
+
+ private:
+  std::vector<__int64> pattern_;
+  int structure_ = 0, expression_ = 0;
+  long patternUsed_ = 0;  // pattern entries the expression pass wrote
+};
 
 template <class Road>
 void ExpectPassesAgree(Road& road, int baseCount = 0) {
