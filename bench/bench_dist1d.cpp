@@ -8,70 +8,28 @@
 //   S_large_over_small                   the pass at 10^6 nodes over 10^3: at most 1.3
 #include <benchmark/benchmark.h>
 
-#include <exception>
 #include <memory>
-#include <string>
 
-#include "bench/bench_support.h"
-#include "bench/floor.h"
+#include "bench/distributions.h"
 #include "distribution1d/catalogue1d.h"
 #include "distribution1d/distribution1d.h"
-#include "domains/domain.h"
-#include "host/davavi.h"
 
-extern "C" ZQ_ModelType* DOMAINFactory();
 extern "C" ZQ_ModelType* DISTRIBUTION1DFactory();
 
 namespace {
 
+using Request = zqbench::DistributionRequest<ZQ_DISTRIBUTION1D, zq::d1::kCatalogue, 1>;
+
 const char* const kMethods[] = {"BFD1", "CFD4", "OCFE3"};
 
-// A domain and a distribution linked, assigned and bound, with the floor of their passes.
-class Request {
- public:
-  Request(const char* method, int nodes) {
-    dom_ = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
-    dist_ = static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory());
-    dom_->DISCRETIZATIONMETHOD.UserSet(method);
-    dom_->HIGHESTORDERDERIVATIVE.UserSetInt(2);
-    (*dom_->SPACINGPREFERENCE).UserSet(1.0 / nodes);
-    dist_->INTEGRALS.UserSet("idx");
-    dist_->XDOMAIN.SetExternalLink(dom_);
-    zqbench::UseHostMode(0);
-    dom_->ExecuteAssignments(0, 0);
-    dom_->SetDims();
-    dist_->ExecuteAssignments(0, 0);
-    dist_->SetDims();
-    passes_ = std::make_unique<zqbench::PassesAndFloor<zq::d1::kCatalogue>>(*dist_);
-  }
-  ~Request() {
-    passes_.reset();
-    dist_->Release();
-    dom_->Release();
-  }
-  Request(const Request&) = delete;
-  Request& operator=(const Request&) = delete;
-
-  zqbench::PassesAndFloor<zq::d1::kCatalogue>& Passes() { return *passes_; }
-
- private:
-  ZQ_DOMAIN* dom_ = nullptr;
-  ZQ_DISTRIBUTION1D* dist_ = nullptr;
-  std::unique_ptr<zqbench::PassesAndFloor<zq::d1::kCatalogue>> passes_;
-};
-
 void Passes(benchmark::State& state) {
-  const char* method = kMethods[state.range(0)];
+  const int method = static_cast<int>(state.range(0));
   const int mode = static_cast<int>(state.range(1));
-  davavi_test::Reset();
-  try {
-    Request small(method, 1000), large(method, 1000000);
-    zqbench::MeasurePasses(state, small.Passes(), large.Passes(), mode);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-  state.SetLabel(std::string(method) + ", " + zqbench::kHostModes[mode]);
-  davavi_test::Reset();
+  zqbench::MeasureCase<Request>(state, method, mode, kMethods[method], [method](bool large) {
+    return std::make_unique<Request>(DISTRIBUTION1DFactory, Request::Links{&ZQ_DISTRIBUTION1D::XDOMAIN},
+                                     std::array<zqbench::AxisSetup, 1>{{{kMethods[method], large ? 1000000 : 1000}}},
+                                     "idx\"");
+  });
 }
 ZQ_ROUNDS_BENCHMARK(Passes)->ArgsProduct({{0, 1, 2}, {0, 1}});
 

@@ -16,6 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -114,64 +117,58 @@ class Floor {
   static constexpr std::array<Fn, kCount + 1> kExpression = ExpressionTable(std::make_index_sequence<kCount>{});
 
  public:
-  // Runs both passes of `model` (assigned and bound) once with the host recording, takes the
-  // floor's tables from what the host saw, then runs the floor recorded and holds it to the same
-  // sequence. Throws std::runtime_error where the floor would make other calls than the pass.
-  // `pattern` is sized to the pass's terms and bound as the first pattern array.
+  // Runs both passes of `model` (assigned and bound) with the host recording, takes the floor's
+  // tables from what the host saw, then runs the floor recorded and holds both to the same
+  // sequence; one record at a time, given back before the next. Throws std::runtime_error where
+  // the floor would make other calls than the pass. `pattern` is sized to the pass's terms.
   void Capture(ZQ_ModelTypeEx& model, std::vector<__int64>& pattern) {
     davavi_test::SetTermReading(false);
-    davavi_test::SetRecording(true);
-    const int declared = model.SetUpEquations();
-    if (declared < 0) throw std::runtime_error("the structure pass failed");
-    std::size_t nonzeros = 0;
-    for (const auto& s : model.Record().structure) nonzeros += s.nonzeros.size();
-    pattern.assign(nonzeros + 1, 0);
-    davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
-    __int64* first = pattern.data();
-    __int64* second = pattern.data();
-    if (model.JacPattern(first, second, nullptr) < 0) throw std::runtime_error("the expression pass failed");
-
-    const davavi::EquationRecord& r = model.Record();
-    instances_.clear();
-    terms_.clear();
-    if (r.expressions.empty()) throw std::runtime_error("the passes emitted nothing");
-    start_ = r.expressions.front().index;
-    for (const auto& e : r.expressions) {
-      const std::string name(e.name.view());
-      int number = 0;
-      if (name.rfind("ZQ_Eqn", 0) == 0) number = std::atoi(name.c_str() + 6);
-      if (number < 1 || number > kCount) throw std::runtime_error("an equation outside the catalogue: " + name);
-      instances_.push_back(static_cast<std::uint16_t>(number));
-      for (const davavi::Term& t : e.stream)
-        if (t.kind == davavi::Term::Var) terms_.push_back(t.var);
-    }
-    firstGroup_ = r.expressions.front().group - Cat.tmpl[instances_.front()].group;
-    structureCalls_ = expressionCalls_ = 0;
-    for (std::uint16_t number : instances_) {
-      structureCalls_ += 1 + TreeOf(number).nvars;
-      expressionCalls_ += 1 + TreeOf(number).count;
-    }
-    Check(r, declared, "pass");
-
-    // The floor, recorded afresh.
-    model.ZQ_ModelType::SetUpEquations();
-    model.ResetExpressions();
-    const int floorDeclared = StructureFloor(model);
-    first = pattern.data();
-    second = pattern.data();
-    ExpressionFloor(model, first, second);
-    Check(model.Record(), floorDeclared, "floor");
-    if (first != pattern.data() + terms_.size()) throw std::runtime_error("the floor wrote another pattern");
-
-    model.ZQ_ModelType::SetUpEquations();
-    model.ResetExpressions();
     davavi_test::SetRecording(false);
-    // What the record held is given back, so that a large capture leaves no slack behind.
-    std::vector<davavi::StructureInstance>().swap(model.Record().structure);
-    std::vector<davavi::ExpressionInstance>().swap(model.Record().expressions);
+    davavi_test::SetPatternBuffer(nullptr, nullptr);
+    // The frame's expression pass follows its structure pass.
+    if (model.SetUpEquations() < 0) throw std::runtime_error("the structure pass failed");
+    davavi_test::SetRecording(true);
+    __int64* first = nullptr;
+    __int64* second = nullptr;
+    if (model.JacPattern(first, second, nullptr) < 0) throw std::runtime_error("the expression pass failed");
+    TakeSequence(model.Record());
+    CheckExpressions(model.Record(), firstGroup_, "pass");
+    Forget(model);
+
+    // Each structure pass numbers its groups from the last group in use when it starts.
+    davavi_test::SetRecording(true);
+    int base = ZQ_ModelType::m_stLastGroup;
+    const int declared = model.SetUpEquations();
+    CheckStructure(model.Record(), declared, base, "pass");
+    Forget(model);
+    davavi_test::SetRecording(true);
+    base = ZQ_ModelType::m_stLastGroup;
+    const int floorDeclared = StructureFloor(model);
+    CheckStructure(model.Record(), floorDeclared, base, "floor");
+    Forget(model);
+    davavi_test::SetRecording(true);
+    first = second = nullptr;
+    ExpressionFloor(model, first, second);
+    CheckExpressions(model.Record(), base, "floor");
+    Forget(model);
+
+    // Both write the same pattern: one entry per term, in order.
+    pattern.assign(terms_.size() + 1, 0);
+    davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
+    for (const char* who : {"pass", "floor"}) {
+      std::fill(pattern.begin(), pattern.end(), 0);
+      first = second = pattern.data();
+      if (who[0] == 'p') model.JacPattern(first, second, nullptr);
+      else ExpressionFloor(model, first, second);
+      if (first != pattern.data() + terms_.size()) Fail(who, "pattern length", terms_.size());
+      for (std::size_t k = 0; k < terms_.size(); ++k)
+        if (pattern[k] != davavi_test::PatternEntry(*terms_[k])) Fail(who, "pattern entry", k);
+    }
   }
 
-  int StructureFloor(ZQ_ModelType& model) const {
+  // As the pass, numbers its groups from the last group in use.
+  int StructureFloor(ZQ_ModelType& model) {
+    firstGroup_ = ZQ_ModelType::m_stLastGroup;
     FloorState c{&model, nullptr, firstGroup_, start_, terms_.data(), nullptr, nullptr};
     for (const std::uint16_t number : instances_) kStructure[number](c);
     return model.SetLocalEqnCount(c.n);
@@ -192,34 +189,79 @@ class Floor {
   long ExpressionCalls() const { return expressionCalls_; }
 
  private:
-  // Every call recorded in `r` against the instance sequence, the term table and the catalogue.
-  void Check(const davavi::EquationRecord& r, int declared, const char* who) const {
-    auto fail = [who](const std::string& what, std::size_t i) {
-      throw std::runtime_error(std::string("the ") + who + " differs from the floor's sequence: " + what +
-                               " at instance " + std::to_string(i));
-    };
-    if (r.structure.size() != instances_.size() || r.expressions.size() != instances_.size())
-      fail("instance count", 0);
-    if (r.strayCalls != 0) fail("stream calls outside an equation", 0);
+  [[noreturn]] static void Fail(const char* who, const std::string& what, std::size_t at) {
+    throw std::runtime_error(std::string("the ") + who + "'s calls differ from the captured ones: " + what + " at " +
+                             std::to_string(at));
+  }
+
+  // Ends a recording and gives back what the record held, so that a large grid's records are
+  // never held side by side.
+  static void Forget(ZQ_ModelTypeEx& model) {
+    davavi::EquationRecord& r = model.Record();
+    model.ZQ_ModelType::SetUpEquations();
+    model.ResetExpressions();
+    std::vector<davavi::StructureInstance>().swap(r.structure);
+    std::vector<davavi::ExpressionInstance>().swap(r.expressions);
+    davavi_test::SetRecording(false);
+    malloc_trim(0);
+  }
+
+  // The instance sequence, first group, first index and term table of a recorded expression pass.
+  void TakeSequence(const davavi::EquationRecord& r) {
+    instances_.clear();
+    terms_.clear();
+    if (r.expressions.empty()) throw std::runtime_error("the passes emitted nothing");
+    start_ = r.expressions.front().index;
+    for (const auto& e : r.expressions) {
+      const std::string name(e.name.view());
+      int number = 0;
+      if (name.rfind("ZQ_Eqn", 0) == 0) number = std::atoi(name.c_str() + 6);
+      if (number < 1 || number > kCount) throw std::runtime_error("an equation outside the catalogue: " + name);
+      instances_.push_back(static_cast<std::uint16_t>(number));
+      for (const davavi::Term& t : e.stream)
+        if (t.kind == davavi::Term::Var) terms_.push_back(t.var);
+    }
+    firstGroup_ = r.expressions.front().group - Cat.tmpl[instances_.front()].group;
+    structureCalls_ = expressionCalls_ = 0;
+    for (std::uint16_t number : instances_) {
+      structureCalls_ += 1 + TreeOf(number).nvars;
+      expressionCalls_ += 1 + TreeOf(number).count;
+    }
+  }
+
+  // A recorded structure pass against the sequence: instances, groups, non-zeros, the count.
+  void CheckStructure(const davavi::EquationRecord& r, int declared, int base, const char* who) const {
+    if (r.structure.size() != instances_.size()) Fail(who, "instance count", r.structure.size());
+    if (r.strayCalls != 0) Fail(who, "non-zeros outside an equation", 0);
     if (!r.localEqnCountSet || r.localEqnCount != start_ + static_cast<int>(instances_.size()) ||
         declared != r.localEqnCount)
-      fail("equation count", instances_.size());
+      Fail(who, "equation count", instances_.size());
     std::size_t term = 0;
     for (std::size_t i = 0; i < instances_.size(); ++i) {
       const int number = instances_[i];
       const zq::dist::Tree& tree = TreeOf(number);
-      const int group = firstGroup_ + Cat.tmpl[number].group;
       const auto& s = r.structure[i];
-      const auto& e = r.expressions[i];
-      if (s.group != group || e.group != group) fail("group", i);
-      if (std::strcmp(e.name.c_str(), Cat.names[number]) != 0) fail("name", i);
-      if (e.index != start_ + static_cast<int>(i)) fail("index", i);
-      if (s.nonzeros.size() != static_cast<std::size_t>(tree.nvars) ||
-          e.stream.size() != static_cast<std::size_t>(tree.count) || term + tree.nvars > terms_.size())
-        fail("length", i);
+      if (s.group != base + Cat.tmpl[number].group) Fail(who, "group of instance", i);
+      if (s.nonzeros.size() != static_cast<std::size_t>(tree.nvars)) Fail(who, "non-zero count of instance", i);
       for (int k = 0; k < tree.nvars; ++k)
-        if (s.nonzeros[static_cast<std::size_t>(k)] != terms_[term + static_cast<std::size_t>(k)]) fail("non-zero", i);
-      std::size_t v = term;
+        if (s.nonzeros[static_cast<std::size_t>(k)] != terms_[term++]) Fail(who, "non-zero of instance", i);
+    }
+  }
+
+  // A recorded expression pass against the sequence and the catalogue: instances, names, groups,
+  // indices, and every stream token with its operator, constant or term.
+  void CheckExpressions(const davavi::EquationRecord& r, int base, const char* who) const {
+    if (r.expressions.size() != instances_.size()) Fail(who, "instance count", r.expressions.size());
+    if (r.strayCalls != 0) Fail(who, "stream calls outside an equation", 0);
+    std::size_t term = 0;
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+      const int number = instances_[i];
+      const zq::dist::Tree& tree = TreeOf(number);
+      const auto& e = r.expressions[i];
+      if (e.group != base + Cat.tmpl[number].group) Fail(who, "group of instance", i);
+      if (std::strcmp(e.name.c_str(), Cat.names[number]) != 0) Fail(who, "name of instance", i);
+      if (e.index != start_ + static_cast<int>(i)) Fail(who, "index of instance", i);
+      if (e.stream.size() != static_cast<std::size_t>(tree.count)) Fail(who, "stream length of instance", i);
       for (int k = 0; k < tree.count; ++k) {
         const zq::dist::Token& want = tree.tok[k];
         const davavi::Term& got = e.stream[static_cast<std::size_t>(k)];
@@ -230,13 +272,14 @@ class Floor {
           case zq::dist::Kind::Real:
             same = same && got.kind == davavi::Term::Real && std::memcmp(&got.real, &want.rval, sizeof(double)) == 0;
             break;
-          case zq::dist::Kind::Var: same = same && got.kind == davavi::Term::Var && got.var == terms_[v++]; break;
+          case zq::dist::Kind::Var:
+            same = same && got.kind == davavi::Term::Var && term < terms_.size() && got.var == terms_[term++];
+            break;
         }
-        if (!same) fail("stream token " + std::to_string(k), i);
+        if (!same) Fail(who, "a stream token of instance", i);
       }
-      term += static_cast<std::size_t>(tree.nvars);
     }
-    if (term != terms_.size()) fail("term count", instances_.size());
+    if (term != terms_.size()) Fail(who, "term count", term);
   }
 
   std::vector<std::uint16_t> instances_;
