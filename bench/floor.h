@@ -155,15 +155,16 @@ class Floor {
     // Both write the same pattern: one entry per term, in order.
     pattern.assign(terms_.size() + 1, 0);
     davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
-    for (const char* who : {"pass", "floor"}) {
+    auto samePattern = [&](const char* who, auto run) {
       std::fill(pattern.begin(), pattern.end(), 0);
       first = second = pattern.data();
-      if (who[0] == 'p') model.JacPattern(first, second, nullptr);
-      else ExpressionFloor(model, first, second);
+      run();
       if (first != pattern.data() + terms_.size()) Fail(who, "pattern length", terms_.size());
       for (std::size_t k = 0; k < terms_.size(); ++k)
         if (pattern[k] != davavi_test::PatternEntry(*terms_[k])) Fail(who, "pattern entry", k);
-    }
+    };
+    samePattern("pass", [&] { model.JacPattern(first, second, nullptr); });
+    samePattern("floor", [&] { ExpressionFloor(model, first, second); });
   }
 
   // As the pass, numbers its groups from the last group in use.
@@ -184,7 +185,6 @@ class Floor {
   }
 
   std::size_t Instances() const { return instances_.size(); }
-  std::size_t Terms() const { return terms_.size(); }
   long StructureCalls() const { return structureCalls_; }
   long ExpressionCalls() const { return expressionCalls_; }
 
@@ -363,6 +363,7 @@ void MeasurePasses(benchmark::State& state, R& small, R& large, int mode, Settin
   Ratio(state, "E_vs_floor_large", m[6], m[7]);
   Ratio(state, "E_large_over_small", m[6], m[4]);
   state.counters["calls_large"] = static_cast<double>(large.StructureCalls() + large.ExpressionCalls());
+  state.counters["equations_large"] = static_cast<double>(large.Instances());
 }
 
 }  // namespace zqbench
