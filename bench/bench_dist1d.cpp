@@ -8,8 +8,6 @@
 //   S_large_over_small                   the pass at 10^6 nodes over 10^3: at most 1.3
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "bench/distributions.h"
 #include "distribution1d/catalogue1d.h"
 #include "distribution1d/distribution1d.h"
@@ -18,18 +16,13 @@ extern "C" ZQ_ModelType* DISTRIBUTION1DFactory();
 
 namespace {
 
-using Request = zqbench::DistributionRequest<ZQ_DISTRIBUTION1D, zq::d1::kCatalogue, 1>;
+using Cases = zqbench::MethodCases<ZQ_DISTRIBUTION1D, zq::d1::kCatalogue, 1>;
 
-const char* const kMethods[] = {"BFD1", "CFD4", "OCFE3"};
+const Cases::Methods kMethods[] = {{"BFD1"}, {"CFD4"}, {"OCFE3"}};
 
 void Passes(benchmark::State& state) {
-  const int method = static_cast<int>(state.range(0));
-  const int mode = static_cast<int>(state.range(1));
-  zqbench::MeasureCase<Request>(state, method, mode, kMethods[method], [method](bool large) {
-    return std::make_unique<Request>(DISTRIBUTION1DFactory, Request::Links{&ZQ_DISTRIBUTION1D::XDOMAIN},
-                                     std::array<zqbench::AxisSetup, 1>{{{kMethods[method], large ? 1000000 : 1000}}},
-                                     "idx\"");
-  });
+  const Cases cases{DISTRIBUTION1DFactory, {&ZQ_DISTRIBUTION1D::XDOMAIN}, {1000, 1000000}, "idx\"", {}};
+  cases.Measure(state, kMethods);
 }
 ZQ_ROUNDS_BENCHMARK(Passes)->ArgsProduct({{0, 1, 2}, {0, 1}});
 

@@ -6,36 +6,24 @@
 // S_vs_floor_small and S_vs_floor_large (at most 1.5), S_large_over_small (at most 1.3).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
-
 #include "bench/distributions.h"
 #include "distribution2d/catalogue2d.h"
 #include "distribution2d/distribution2d.h"
 
 namespace {
 
-// A large pass takes about a second: five rounds keep the program to a few minutes.
-const zqbench::Settings kSettings{5, 0.05};
+using Cases = zqbench::MethodCases<ZQ_DISTRIBUTION2D, zq::d2::kCatalogue, 2>;
 
-using Request = zqbench::DistributionRequest<ZQ_DISTRIBUTION2D, zq::d2::kCatalogue, 2>;
-
-struct Case {
-  const char* x;
-  const char* y;
-};
-const Case kCases[] = {{"BFD1", "BFD1"}, {"CFD4", "CFD4"}, {"OCFE3", "OCFE3"}, {"CFD4", "OCFE3"}};
+const Cases::Methods kMethods[] = {{"BFD1", "BFD1"}, {"CFD4", "CFD4"}, {"OCFE3", "OCFE3"}, {"CFD4", "OCFE3"}};
 
 void Passes(benchmark::State& state) {
-  const int k = static_cast<int>(state.range(0));
-  const int mode = static_cast<int>(state.range(1));
-  const Case c = kCases[k];
-  zqbench::MeasureCase<Request>(state, k, mode, std::string("x ") + c.x + ", y " + c.y, [c](bool large) {
-    const int n = large ? 1000 : 100;
-    return std::make_unique<Request>(DISTRIBUTION2DFactory,
-                                     Request::Links{&ZQ_DISTRIBUTION2D::XDOMAIN, &ZQ_DISTRIBUTION2D::YDOMAIN},
-                                     std::array<zqbench::AxisSetup, 2>{{{c.x, n}, {c.y, n}}}, "idx\"idy\"idxdy\"");
-  }, kSettings);
+  // A large pass takes about a second: five rounds keep the program to minutes.
+  const Cases cases{DISTRIBUTION2DFactory,
+                    {&ZQ_DISTRIBUTION2D::XDOMAIN, &ZQ_DISTRIBUTION2D::YDOMAIN},
+                    {100, 1000},
+                    "idx\"idy\"idxdy\"",
+                    {5, 0.05}};
+  cases.Measure(state, kMethods);
 }
 ZQ_ROUNDS_BENCHMARK(Passes)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 

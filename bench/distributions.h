@@ -102,4 +102,34 @@ void MeasureCase(benchmark::State& state, int key, int mode, const std::string& 
   state.SetLabel(label + ", " + kHostModes[mode]);
 }
 
+// The benchmark of one distribution type: case state.range(0) names a method per axis, measured
+// in host mode state.range(1) at `intervals[0]` and `intervals[1]` node intervals per axis.
+template <class Dist, const auto& Cat, int Dims>
+struct MethodCases {
+  using Request = DistributionRequest<Dist, Cat, Dims>;
+  using Methods = std::array<const char*, Dims>;
+
+  ZQ_ModelType* (*factory)();
+  typename Request::Links links;
+  std::array<int, 2> intervals;
+  const char* integrals;
+  Settings settings;
+
+  void Measure(benchmark::State& state, const Methods* cases) const {
+    const int k = static_cast<int>(state.range(0));
+    const Methods methods = cases[k];
+    std::string label;
+    for (int a = 0; a < Dims; ++a)
+      label += std::string(a ? ", " : "") + (Dims > 1 ? std::string(1, "xyz"[a]) + " " : "") + methods[a];
+    MeasureCase<Request>(
+        state, k, static_cast<int>(state.range(1)), label,
+        [this, methods](bool large) {
+          std::array<AxisSetup, Dims> axes;
+          for (int a = 0; a < Dims; ++a) axes[a] = {methods[a], intervals[large ? 1 : 0]};
+          return std::make_unique<Request>(factory, links, axes, integrals);
+        },
+        settings);
+  }
+};
+
 }  // namespace zqbench
