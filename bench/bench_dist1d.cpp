@@ -24,6 +24,6 @@ void Passes(benchmark::State& state) {
   const Cases cases{DISTRIBUTION1DFactory, {&ZQ_DISTRIBUTION1D::XDOMAIN}, {1000, 1000000}, "idx\"", {}};
   cases.Measure(state, kMethods);
 }
-ZQ_ROUNDS_BENCHMARK(Passes)->ArgsProduct({{0, 1, 2}, {0, 1}});
+ZQ_ROUNDS_BENCHMARK(Passes)->Apply(zqbench::CasesThenModes<3>);
 
 }  // namespace

@@ -30,6 +30,6 @@ void Passes(benchmark::State& state) {
                     {5, 0.05}};
   cases.Measure(state, kMethods);
 }
-ZQ_ROUNDS_BENCHMARK(Passes)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+ZQ_ROUNDS_BENCHMARK(Passes)->Apply(zqbench::CasesThenModes<4>);
 
 }  // namespace

@@ -102,6 +102,13 @@ void MeasureCase(benchmark::State& state, int key, int mode, const std::string& 
   state.SetLabel(label + ", " + kHostModes[mode]);
 }
 
+// Arguments {case, mode}, the modes of one case after each other, so that its grids are built once.
+template <int Cases>
+void CasesThenModes(benchmark::internal::Benchmark* b) {
+  for (int k = 0; k < Cases; ++k)
+    for (int mode = 0; mode < 2; ++mode) b->Args({k, mode});
+}
+
 // The benchmark of one distribution type: case state.range(0) names a method per axis, measured
 // in host mode state.range(1) at `intervals[0]` and `intervals[1]` node intervals per axis.
 template <class Dist, const auto& Cat, int Dims>
