@@ -82,8 +82,8 @@ struct EnvironmentControls {
 // Small blocks (the many elements of arrays above all) come from one reserved range of addresses,
 // a stretch of it per block size, carved in the order they are asked for, without headers between
 // them: objects of one kind made one after another lie side by side, so a host that reads them in
-// that order touches each cache line and page once, however many there are. A freed small block
-// waits on the list of its size for the next request of that size; the range is never given back.
+// that order streams through memory, however many there are. A freed small block waits on the
+// list of its size for the next request of that size; the range is never given back.
 // Larger blocks, requests a full stretch cannot hold and every block of a sanitizer build (so that
 // it sees each one) go to the system.
 class SmallBlocks {
