@@ -51,8 +51,15 @@ TEST_P(SmallBlocks, MadeInTurnLieSideBySide) {
   for (char* b : blocks) MyFree(b);
 }
 
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallBlocks,
+                         ::testing::Values(SizeCase{"s16", 16}, SizeCase{"s48", 48}, SizeCase{"s192", 192},
+                                           SizeCase{"s256", 256}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class BlockCounts : public HostTest, public ::testing::WithParamInterface<SizeCase> {};
+
 // Whatever the size, a block comes back counted as it went out.
-TEST_P(SmallBlocks, CountsReturnToWhereTheyWere) {
+TEST_P(BlockCounts, ReturnToWhereTheyWere) {
   const std::size_t size = GetParam().size;
   const long blocks = davavi_test::LiveBlocks();
   const std::size_t bytes = davavi_test::LiveBytes();
@@ -67,9 +74,9 @@ TEST_P(SmallBlocks, CountsReturnToWhereTheyWere) {
   EXPECT_EQ(davavi_test::LiveBytes(), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SmallBlocks,
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockCounts,
                          ::testing::Values(SizeCase{"s16", 16}, SizeCase{"s48", 48}, SizeCase{"s192", 192},
-                                           SizeCase{"s256", 256}, SizeCase{"s272", 272}),
+                                           SizeCase{"s256", 256}, SizeCase{"s272", 272}, SizeCase{"s4000", 4000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class Allocator : public HostTest {};
