@@ -1,12 +1,12 @@
 // The floor of a distribution's two equation passes: the same host calls made directly, with
 // nothing of the walk around them.
 //
-// Per template N of a compile-time catalogue there is one function of each pass, instantiated
-// from that template's tree: the structure floor calls SetGroupLimits and then AddNonZero once per
-// term; the expression floor calls AddEquation and then every AddOp and AddTerm of the tree in
-// prefix order, with its operators and constants compiled in. Both read their terms from one
-// table. The floor runs the instances in the order the passes emit them, one indirect call each
-// through a table of these functions.
+// Per template N of a compile-time catalogue the passes' own senders (walker.h) make its calls,
+// instantiated from that template's tree: SetGroupLimits and then AddNonZero once per term, or
+// AddEquation and then every AddOp and AddTerm of the tree in prefix order, with its operators and
+// constants compiled in. The floor reads the terms from one table and runs the instances in the
+// order the passes emit them, one indirect call each through the senders' table: what it leaves
+// out is the walk.
 //
 // The instance sequence and the term table come from one recorded run of the real passes, taken
 // before any timing; the same check then holds the floor's own recorded calls against that
@@ -30,6 +30,8 @@
 
 #include "bench/bench_support.h"
 #include "distribution/catalogue.h"
+#include "distribution/passes.h"
+#include "distribution/walker.h"
 #include "host/davavi.h"
 
 namespace zqbench {
@@ -42,79 +44,24 @@ inline void UseHostMode(int mode) {
   davavi_test::SetTermReading(mode == 1);
 }
 
-// What the floor's calls carry from one instance to the next.
-struct FloorState {
-  ZQ_ModelType* model;
-  ZQ_ModelExtensions* ext;
-  int firstGroup;
-  int n;
-  ZQ_VarParam* const* term;
-  __int64* first;
-  __int64* second;
-};
-
 template <const auto& Cat>
 class Floor {
   using Catalogue = std::remove_cvref_t<decltype(Cat)>;
-  using Fn = void (*)(FloorState&);
   static constexpr int kCount = Catalogue::kCount;
 
   static constexpr const zq::dist::Tree& TreeOf(int number) { return Cat.trees[Cat.tmpl[number].row]; }
 
-  // The position among the tree's terms of the term at token k.
-  static constexpr int TermsBefore(const zq::dist::Tree& tree, int k) {
-    int v = 0;
-    for (int i = 0; i < k; ++i) v += tree.tok[i].kind == zq::dist::Kind::Var;
-    return v;
-  }
-
-  template <int N>
-  static void Structure(FloorState& c) {
-    constexpr const zq::dist::Tree& tree = TreeOf(N);
-    c.model->SetGroupLimits(c.firstGroup + Cat.tmpl[N].group);
-    ++c.n;
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
-      (c.model->AddNonZero(*c.term[K]), ...);
-    }(std::make_index_sequence<static_cast<std::size_t>(tree.nvars)>{});
-    c.term += tree.nvars;
-  }
-
-  template <int N, std::size_t K>
-  static void Token(FloorState& c, int index) {
-    constexpr const zq::dist::Tree& tree = TreeOf(N);
-    constexpr zq::dist::Token t = tree.tok[K];
-    if constexpr (t.kind == zq::dist::Kind::Op) {
-      c.ext->AddOp(static_cast<EOp>(t.op), index);
-    } else if constexpr (t.kind == zq::dist::Kind::Int) {
-      c.ext->AddTerm(static_cast<int>(t.ival), index);
-    } else if constexpr (t.kind == zq::dist::Kind::Real) {
-      c.ext->AddTerm(t.rval, index);
-    } else {
-      c.ext->AddTerm(*c.term[TermsBefore(tree, static_cast<int>(K))], c.first, c.second, index);
+  // The instances in order, each through the pass's own per-template sender, which makes the
+  // template's calls unrolled; the terms from the table.
+  template <class Pass>
+  void Replay(Pass& pass) const {
+    const auto& send = zq::dist::Senders<Cat, Pass>::kTable;
+    ZQ_VarParam* const* term = terms_.data();
+    for (const std::uint16_t number : instances_) {
+      send[number](&pass, term);
+      term += TreeOf(number).nvars;
     }
   }
-
-  template <int N>
-  static void Expression(FloorState& c) {
-    constexpr const zq::dist::Tree& tree = TreeOf(N);
-    c.model->AddEquation(Cat.names[N], c.n, c.firstGroup + Cat.tmpl[N].group);
-    const int index = c.n - 1;
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
-      (Token<N, K>(c, index), ...);
-    }(std::make_index_sequence<static_cast<std::size_t>(tree.count)>{});
-    c.term += tree.nvars;
-  }
-
-  template <std::size_t... I>
-  static constexpr std::array<Fn, kCount + 1> StructureTable(std::index_sequence<I...>) {
-    return {nullptr, &Structure<static_cast<int>(I) + 1>...};
-  }
-  template <std::size_t... I>
-  static constexpr std::array<Fn, kCount + 1> ExpressionTable(std::index_sequence<I...>) {
-    return {nullptr, &Expression<static_cast<int>(I) + 1>...};
-  }
-  static constexpr std::array<Fn, kCount + 1> kStructure = StructureTable(std::make_index_sequence<kCount>{});
-  static constexpr std::array<Fn, kCount + 1> kExpression = ExpressionTable(std::make_index_sequence<kCount>{});
 
  public:
   // Runs both passes of `model` (assigned and bound) with the host recording, takes the floor's
@@ -170,18 +117,18 @@ class Floor {
   // As the pass, numbers its groups from the last group in use.
   int StructureFloor(ZQ_ModelType& model) {
     firstGroup_ = ZQ_ModelType::m_stLastGroup;
-    FloorState c{&model, nullptr, firstGroup_, start_, terms_.data(), nullptr, nullptr};
-    for (const std::uint16_t number : instances_) kStructure[number](c);
-    return model.SetLocalEqnCount(c.n);
+    int n = start_;
+    zq::dist::StructurePass pass(model, firstGroup_, n);
+    Replay(pass);
+    return model.SetLocalEqnCount(n);
   }
 
   void ExpressionFloor(ZQ_ModelTypeEx& model, __int64*& first, __int64*& second) const {
     ZQ_ModelExtensions& ext = model;
     ext.ResetExpressions();
-    FloorState c{&model, &ext, firstGroup_, start_, terms_.data(), first, second};
-    for (const std::uint16_t number : instances_) kExpression[number](c);
-    first = c.first;
-    second = c.second;
+    int n = start_;
+    zq::dist::ExpressionPass pass(model, ext, firstGroup_, n, first, second);
+    Replay(pass);
   }
 
   std::size_t Instances() const { return instances_.size(); }
