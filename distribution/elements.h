@@ -6,6 +6,11 @@
 // array derived from them. A key outside the table, or one whose element the array has not made
 // yet, goes to the array's own Find, which makes it; without memory for the table every key does.
 // The table lives in host memory for one pass.
+//
+// The table holds the first key fastest, unlike the array's row-major slots: the passes walk the
+// later axes outermost (a plane of z, then lines of y), so the slots of one outer value stay
+// together and in cache whichever axis the inner loops run along. Row-major, a cache line would
+// hold consecutive values of the outermost loop and be reused only a whole plane later.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +55,7 @@ class ElementTable {
     if (slots_) {
       std::uint64_t at = 0;
       bool inside = true;
-      for (int d = 0; d < N; ++d) {
+      for (int d = N - 1; d >= 0; --d) {
         const std::uint32_t k = static_cast<std::uint32_t>(keys[d]) - static_cast<std::uint32_t>(lo_[d]);
         inside = inside && k < extent_[d];
         at = at * extent_[d] + k;
@@ -79,9 +84,7 @@ class ElementTable {
     slots_ = AllocateArray<ZQ_VarParam*>(static_cast<std::size_t>(total));
     if (!slots_) return;
     if (total == present) {
-      // Every key set is without a gap: the slots are the element vector's, in its order.
-      for (std::uint64_t p = 0; p < total; ++p)
-        slots_[p] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(p)));
+      Transpose(elements);
       return;
     }
     for (std::uint64_t p = 0; p < total; ++p) slots_[p] = nullptr;
@@ -89,12 +92,36 @@ class ElementTable {
     int pos[N] = {};
     for (std::uint64_t p = 0; p < present; ++p) {
       std::uint64_t at = 0;
-      for (int d = 0; d < N; ++d)
+      for (int d = N - 1; d >= 0; --d)
         at = at * extent_[d] + static_cast<std::uint64_t>(keys[d]->Integer(pos[d]) - lo_[d]);
       slots_[at] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(p)));
       for (int d = N - 1; d >= 0; --d) {
         if (++pos[d] < size_[d]) break;
         pos[d] = 0;
+      }
+    }
+  }
+
+  // Every key set is without a gap: the row-major element vector turned first key fastest, a few
+  // values of the first key at a time, so that both sides are read and written a line at a time.
+  void Transpose(ZQ_LongPtrVectorOwnsData& elements) {
+    const std::uint64_t first = extent_[0];
+    std::uint64_t rest = 1;  // the later keys, row-major in the vector
+    for (int d = 1; d < N; ++d) rest *= extent_[d];
+    constexpr std::uint64_t kTile = 8;
+    for (std::uint64_t i0 = 0; i0 < first; i0 += kTile) {
+      const std::uint64_t i1 = i0 + kTile < first ? i0 + kTile : first;
+      // r walks the later keys row-major; `at` follows it with the first of them fastest.
+      int pos[N] = {};
+      for (std::uint64_t r = 0; r < rest; ++r) {
+        std::uint64_t at = 0;
+        for (int d = N - 1; d >= 1; --d) at = at * extent_[d] + static_cast<std::uint64_t>(pos[d]);
+        for (std::uint64_t i = i0; i < i1; ++i)
+          slots_[at * first + i] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(i * rest + r)));
+        for (int d = N - 1; d >= 1; --d) {
+          if (++pos[d] < size_[d]) break;
+          pos[d] = 0;
+        }
       }
     }
   }
