@@ -252,21 +252,29 @@ class Walker {
     // The nodes along the other axes, read once for all terms.
     int keys[Catalogue::kDims];
     for (int d = 0; d < Catalogue::kDims; ++d) keys[d] = static_cast<int>(env_[kSymI + d]);
-    for (int k = 0; k < t.nterms; ++k) {
-      const TermPlan& plan = t.terms[k];
-      long long along = plan.offset;
-      if (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
-      if (!FitsInt(along)) return false;
-      if (plan.array == TermPlan::kLength) {
-        terms[k] = ctx_.Axis(t.axis).Length(static_cast<int>(along));
-      } else {
-        keys[t.axis] = static_cast<int>(along);
-        terms[k] = ctx_.Element(plan.array, keys);
-      }
-      if (!terms[k]) return false;
-    }
+    // Each term's array, offset and symbol are constants of its own code.
+    const bool all = [&]<int... K>(std::integer_sequence<int, K...>) {
+      return (Term<Number, K>(keys, terms[K]) && ...);
+    }(std::make_integer_sequence<int, Cat.tmpl[Number].nterms>{});
+    if (!all) return false;
     senders_[Number](pass_, terms);
     return true;
+  }
+
+  template <int Number, int K>
+  ZQ_WALK_INLINE bool Term(int* keys, ZQ_VarParam*& out) {
+    constexpr const TemplateEntry& t = Cat.tmpl[Number];
+    constexpr TermPlan plan = t.terms[K];
+    long long along = plan.offset;
+    if constexpr (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
+    if (!FitsInt(along)) return false;
+    if constexpr (plan.array == TermPlan::kLength) {
+      out = ctx_.Axis(t.axis).Length(static_cast<int>(along));
+    } else {
+      keys[t.axis] = static_cast<int>(along);
+      out = ctx_.Element(plan.array, keys);
+    }
+    return out != nullptr;
   }
 
   Ctx& ctx_;
