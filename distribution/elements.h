@@ -52,20 +52,34 @@ class ElementTable {
   // The element of the keys, made by the array when missing; null when there is no array or the
   // host has no memory for the element.
   ZQ_VarParam* operator()(const int* keys) {
-    if (slots_) {
-      std::uint64_t at = 0;
-      bool inside = true;
-      for (int d = N - 1; d >= 0; --d) {
-        const std::uint32_t k = static_cast<std::uint32_t>(keys[d]) - static_cast<std::uint32_t>(lo_[d]);
-        inside = inside && k < extent_[d];
-        at = at * extent_[d] + k;
-      }
-      if (inside && slots_[at]) return slots_[at];
-    }
+    std::uint64_t at = 0;
+    if (Index(keys, at) && slots_[at]) return slots_[at];
     return array_ ? static_cast<ZQ_VarParam*>(find_(array_, keys)) : nullptr;
   }
 
+  // Starts loading the keys' element, when the table has it, for a host that reads it soon: its
+  // first three cache lines, where a host finds what identifies the variable and its value.
+  // Reads nothing of the element and changes nothing.
+  void Prefetch(const int* keys) const {
+    std::uint64_t at = 0;
+    if (!Index(keys, at) || !slots_[at]) return;
+    const auto p = reinterpret_cast<std::uintptr_t>(slots_[at]);
+    for (std::uintptr_t line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * line));
+  }
+
  private:
+  // The keys' place in the table; false without a table or outside it.
+  bool Index(const int* keys, std::uint64_t& at) const {
+    if (!slots_) return false;
+    bool inside = true;
+    for (int d = N - 1; d >= 0; --d) {
+      const std::uint32_t k = static_cast<std::uint32_t>(keys[d]) - static_cast<std::uint32_t>(lo_[d]);
+      inside = inside && k < extent_[d];
+      at = at * extent_[d] + k;
+    }
+    return inside;
+  }
+
   void Gather(const ZQ_SetValue* const* keys, ZQ_LongPtrVectorOwnsData& elements) {
     std::uint64_t total = 1, present = 1;
     for (int d = 0; d < N; ++d) {
