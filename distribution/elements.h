@@ -6,6 +6,11 @@
 // array derived from them. A key outside the table, or one whose element the array has not made
 // yet, goes to the array's own Find, which makes it; without memory for the table every key does.
 // The table lives in host memory for one pass.
+//
+// The table holds the first key fastest, unlike the array's row-major slots: the passes walk the
+// later axes outermost (a plane of z, then lines of y), so the slots of one outer value stay
+// together and in cache whichever axis the inner loops run along. Row-major, a cache line would
+// hold consecutive values of the outermost loop and be reused only a whole plane later.
 #pragma once
 
 #include <cstdint>
@@ -47,20 +52,34 @@ class ElementTable {
   // The element of the keys, made by the array when missing; null when there is no array or the
   // host has no memory for the element.
   ZQ_VarParam* operator()(const int* keys) {
-    if (slots_) {
-      std::uint64_t at = 0;
-      bool inside = true;
-      for (int d = 0; d < N; ++d) {
-        const std::uint32_t k = static_cast<std::uint32_t>(keys[d]) - static_cast<std::uint32_t>(lo_[d]);
-        inside = inside && k < extent_[d];
-        at = at * extent_[d] + k;
-      }
-      if (inside && slots_[at]) return slots_[at];
-    }
+    std::uint64_t at = 0;
+    if (Index(keys, at) && slots_[at]) return slots_[at];
     return array_ ? static_cast<ZQ_VarParam*>(find_(array_, keys)) : nullptr;
   }
 
+  // Starts loading the keys' element, when the table has it, for a host that reads it soon: its
+  // first three cache lines, where a host finds what identifies the variable and its value.
+  // Reads nothing of the element and changes nothing.
+  void Prefetch(const int* keys) const {
+    std::uint64_t at = 0;
+    if (!Index(keys, at) || !slots_[at]) return;
+    const auto p = reinterpret_cast<std::uintptr_t>(slots_[at]);
+    for (std::uintptr_t line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * line));
+  }
+
  private:
+  // The keys' place in the table; false without a table or outside it.
+  bool Index(const int* keys, std::uint64_t& at) const {
+    if (!slots_) return false;
+    bool inside = true;
+    for (int d = N - 1; d >= 0; --d) {
+      const std::uint32_t k = static_cast<std::uint32_t>(keys[d]) - static_cast<std::uint32_t>(lo_[d]);
+      inside = inside && k < extent_[d];
+      at = at * extent_[d] + k;
+    }
+    return inside;
+  }
+
   void Gather(const ZQ_SetValue* const* keys, ZQ_LongPtrVectorOwnsData& elements) {
     std::uint64_t total = 1, present = 1;
     for (int d = 0; d < N; ++d) {
@@ -79,9 +98,7 @@ class ElementTable {
     slots_ = AllocateArray<ZQ_VarParam*>(static_cast<std::size_t>(total));
     if (!slots_) return;
     if (total == present) {
-      // Every key set is without a gap: the slots are the element vector's, in its order.
-      for (std::uint64_t p = 0; p < total; ++p)
-        slots_[p] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(p)));
+      Transpose(elements);
       return;
     }
     for (std::uint64_t p = 0; p < total; ++p) slots_[p] = nullptr;
@@ -89,12 +106,36 @@ class ElementTable {
     int pos[N] = {};
     for (std::uint64_t p = 0; p < present; ++p) {
       std::uint64_t at = 0;
-      for (int d = 0; d < N; ++d)
+      for (int d = N - 1; d >= 0; --d)
         at = at * extent_[d] + static_cast<std::uint64_t>(keys[d]->Integer(pos[d]) - lo_[d]);
       slots_[at] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(p)));
       for (int d = N - 1; d >= 0; --d) {
         if (++pos[d] < size_[d]) break;
         pos[d] = 0;
+      }
+    }
+  }
+
+  // Every key set is without a gap: the row-major element vector turned first key fastest, a few
+  // values of the first key at a time, so that both sides are read and written a line at a time.
+  void Transpose(ZQ_LongPtrVectorOwnsData& elements) {
+    const std::uint64_t first = extent_[0];
+    std::uint64_t rest = 1;  // the later keys, row-major in the vector
+    for (int d = 1; d < N; ++d) rest *= extent_[d];
+    constexpr std::uint64_t kTile = 8;
+    for (std::uint64_t i0 = 0; i0 < first; i0 += kTile) {
+      const std::uint64_t i1 = i0 + kTile < first ? i0 + kTile : first;
+      // r walks the later keys row-major; `at` follows it with the first of them fastest.
+      int pos[N] = {};
+      for (std::uint64_t r = 0; r < rest; ++r) {
+        std::uint64_t at = 0;
+        for (int d = N - 1; d >= 1; --d) at = at * extent_[d] + static_cast<std::uint64_t>(pos[d]);
+        for (std::uint64_t i = i0; i < i1; ++i)
+          slots_[at * first + i] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(i * rest + r)));
+        for (int d = N - 1; d >= 1; --d) {
+          if (++pos[d] < size_[d]) break;
+          pos[d] = 0;
+        }
       }
     }
   }

@@ -13,6 +13,7 @@
 //   bool Integral(const char* name)               name is a member of INTEGRALS
 //   ZQ_VarParam* Element(int array, const int* keys)  the element of the keys (x first), made
 //                                                  when missing; null without memory
+//   void Prefetch(int array, const int* keys)     starts loading that element if it exists
 // Only the membership of INTEGRALS and the element boundary condition, which no pass changes,
 // are read once per block.
 //
@@ -106,39 +107,40 @@ class Walker {
     if constexpr (block.method != nullptr)
       if (!ctx_.Axis(block.axis).Method(block.method)) return true;
     for (int c = 0; c < Prog<B>().nconds; ++c) known_[c] = -1;
-    return Exec<B, Prog<B>().root>();
+    return Exec<B, Prog<B>().root, -1>();
   }
 
-  template <int B, int N>
+  // Inner: the variable of the innermost loop around the statement, -1 outside every loop.
+  template <int B, int N, int Inner>
   bool Exec() {
     constexpr const Node& n = Prog<B>().nodes[N];
     if constexpr (n.kind == NodeKind::Seq) {
       return [&]<int... K>(std::integer_sequence<int, K...>) {
-        return (Exec<B, Prog<B>().kids[Prog<B>().nodes[N].a + K]>() && ...);
+        return (Exec<B, Prog<B>().kids[Prog<B>().nodes[N].a + K], Inner>() && ...);
       }(std::make_integer_sequence<int, Prog<B>().nodes[N].b>{});
     } else if constexpr (n.kind == NodeKind::If) {
       const int holds = Test<B, n.cond>();
       if (holds < 0) return false;
-      if (holds) return Exec<B, n.a>();
+      if (holds) return Exec<B, n.a, Inner>();
       if constexpr (n.b < 0) return true;
-      else return Exec<B, n.b>();
+      else return Exec<B, n.b, Inner>();
     } else if constexpr (n.kind == NodeKind::Loop) {
-      return Loop<B, N>();
+      return Loop<B, N, Inner>();
     } else {
-      return Emit<n.number>();
+      return Emit<n.number, Inner>();
     }
   }
 
-  template <int B, int N>
+  template <int B, int N, int Inner>
   bool Loop() {
     constexpr const Node& n = Prog<B>().nodes[N];
     if constexpr (n.set == SetKind::Closed) {
-      return ctx_.Axis(n.axis).ForClosed([&](int v) { return Bind<B, n.var>(v) && Exec<B, n.a>(); });
+      return ctx_.Axis(n.axis).ForClosed([&](int v) { return Bind<B, n.var>(v) && Exec<B, n.a, n.var>(); });
     } else {
       long long lo = 0;
       if (!Value<B, n.lo.at, n.lo.at + n.lo.len>(lo) || !FitsInt(lo)) return false;
       if constexpr (n.set == SetKind::One) {
-        return Bind<B, n.var>(static_cast<int>(lo)) && Exec<B, n.a>();
+        return Bind<B, n.var>(static_cast<int>(lo)) && Exec<B, n.a, Inner>();
       } else {
         long long hi = 0;
         if (!Value<B, n.hi.at, n.hi.at + n.hi.len>(hi) || !FitsInt(hi)) return false;
@@ -147,7 +149,7 @@ class Walker {
         if (hi == INT_MIN) hi = lo;
         if (hi - lo + 1 > INT_MAX) return true;
         for (long long v = lo; v <= hi; ++v)
-          if (!(Bind<B, n.var>(static_cast<int>(v)) && Exec<B, n.a>())) return false;
+          if (!(Bind<B, n.var>(static_cast<int>(v)) && Exec<B, n.a, n.var>())) return false;
         return true;
       }
     }
@@ -244,7 +246,7 @@ class Walker {
     }
   }
 
-  template <int Number>
+  template <int Number, int Inner>
   bool Emit() {
     using E = Emission<Cat, Number>;
     constexpr const TemplateEntry& t = E::entry;
@@ -252,21 +254,71 @@ class Walker {
     // The nodes along the other axes, read once for all terms.
     int keys[Catalogue::kDims];
     for (int d = 0; d < Catalogue::kDims; ++d) keys[d] = static_cast<int>(env_[kSymI + d]);
-    for (int k = 0; k < t.nterms; ++k) {
-      const TermPlan& plan = t.terms[k];
-      long long along = plan.offset;
-      if (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
-      if (!FitsInt(along)) return false;
-      if (plan.array == TermPlan::kLength) {
-        terms[k] = ctx_.Axis(t.axis).Length(static_cast<int>(along));
-      } else {
-        keys[t.axis] = static_cast<int>(along);
-        terms[k] = ctx_.Element(plan.array, keys);
-      }
-      if (!terms[k]) return false;
+    // Each term's array, offset and symbol are constants of its own code.
+    const bool all = [&]<int... K>(std::integer_sequence<int, K...>) {
+      return (Term<Number, K>(keys, terms[K]) && ...);
+    }(std::make_integer_sequence<int, Cat.tmpl[Number].nterms>{});
+    if (!all) return false;
+    // The host reads every term it is given; while it reads these, the elements the same
+    // statement meets a few steps further along its innermost node loop are loaded.
+    if constexpr (Inner >= kSymI && Inner < kSymI + Catalogue::kDims) {
+      [&]<int... K>(std::integer_sequence<int, K...>) {
+        (Ahead<Number, K, Inner - kSymI>(keys), ...);
+      }(std::make_integer_sequence<int, Cat.tmpl[Number].nterms>{});
     }
     senders_[Number](pass_, terms);
     return true;
+  }
+
+  // Whether term K is the one to load ahead for: along the template's own axis, the furthest
+  // moving term of its array (the others are loaded by the steps before); across it, every term.
+  template <int Number, int K, int Axis>
+  static constexpr bool Leads() {
+    constexpr const TemplateEntry& t = Cat.tmpl[Number];
+    constexpr TermPlan plan = t.terms[K];
+    if (Axis != t.axis) return true;
+    if (plan.slot != kSymI + Axis) return false;
+    for (int m = 0; m < t.nterms; ++m) {
+      const TermPlan& other = t.terms[m];
+      if (m != K && other.array == plan.array && other.slot == plan.slot &&
+          (other.offset > plan.offset || (other.offset == plan.offset && m < K)))
+        return false;
+    }
+    return true;
+  }
+
+  template <int Number, int K, int Axis>
+  ZQ_WALK_INLINE void Ahead(const int* keys) {
+    constexpr int kSteps = 4;  // a few hundred nanoseconds ahead, about a memory load's wait
+    constexpr const TemplateEntry& t = Cat.tmpl[Number];
+    constexpr TermPlan plan = t.terms[K];
+    if constexpr (plan.array != TermPlan::kLength && Leads<Number, K, Axis>()) {
+      int at[Catalogue::kDims];
+      for (int d = 0; d < Catalogue::kDims; ++d) at[d] = keys[d];
+      long long along = plan.offset;
+      if constexpr (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
+      at[t.axis] = static_cast<int>(along);
+      const long long ahead = static_cast<long long>(at[Axis]) + kSteps;
+      if (!FitsInt(ahead)) return;
+      at[Axis] = static_cast<int>(ahead);
+      ctx_.Prefetch(plan.array, at);
+    }
+  }
+
+  template <int Number, int K>
+  ZQ_WALK_INLINE bool Term(int* keys, ZQ_VarParam*& out) {
+    constexpr const TemplateEntry& t = Cat.tmpl[Number];
+    constexpr TermPlan plan = t.terms[K];
+    long long along = plan.offset;
+    if constexpr (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
+    if (!FitsInt(along)) return false;
+    if constexpr (plan.array == TermPlan::kLength) {
+      out = ctx_.Axis(t.axis).Length(static_cast<int>(along));
+    } else {
+      keys[t.axis] = static_cast<int>(along);
+      out = ctx_.Element(plan.array, keys);
+    }
+    return out != nullptr;
   }
 
   Ctx& ctx_;

@@ -34,6 +34,7 @@ class HostContext {
   int OrderUsed(int /*axis*/) { return dist_.HIGHESTORDERXDERIVATIVEUSED.v(); }
   bool Integral(const char* name) { return IsInSet(name, dist_.INTEGRALS.v()) != 0; }
   ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
+  void Prefetch(int array, const int* keys) const { arrays_[array].Prefetch(keys); }
 
  private:
   ZQ_DISTRIBUTION1D& dist_;

@@ -32,6 +32,7 @@ class HostContext {
   }
   bool Integral(const char* name) { return Requested(dist_.INTEGRALS, name) != 0; }
   ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
+  void Prefetch(int array, const int* keys) const { arrays_[array].Prefetch(keys); }
 
  private:
   ZQ_DISTRIBUTION2D& dist_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dist3d_support.h"
+#include "distribution/elements.h"
 
 namespace {
 
@@ -292,3 +293,67 @@ TEST_F(Array3, ReferenceHolders) {
 }
 
 }  // namespace
+
+// The passes' element table: every key gives the array's own element, whether the key sets are
+// without gaps (the table turns the row-major vector first key fastest) or with gaps, and
+// whether the element was made before the table or is missing from it; loading ahead changes
+// nothing. The oracle is the array's own At.
+struct TableCase {
+  const char* name;
+  std::vector<int> xs, ys, zs;
+  bool leaveOut;  // every fifth combination not made before the table
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
+class ElementTable3 : public Array3, public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(ElementTable3, EveryKeyGivesTheArraysElement) {
+  const TableCase& c = GetParam();
+  Values a;
+  a.SetName("A");
+  int n = 0;
+  for (int x : c.xs)
+    for (int y : c.ys)
+      for (int z : c.zs)
+        if (!c.leaveOut || ++n % 5 != 0) {
+          ASSERT_NE(a.At(x, y, z), nullptr);
+        }
+  const int made = Filled(a);
+
+  zq::dist::ElementTable<3> table(static_cast<ZQ_BASE_III*>(&a));
+  for (int x = -1; x <= c.xs.back() + 1; ++x)
+    for (int y = -1; y <= c.ys.back() + 1; ++y)
+      for (int z = -1; z <= c.zs.back() + 1; ++z) {
+        const int keys[3] = {x, y, z};
+        table.Prefetch(keys);
+      }
+  EXPECT_EQ(Filled(a), made) << "loading ahead made an element";
+  EXPECT_EQ(a.ElementVector().Elements(),
+            static_cast<int>(c.xs.size() * c.ys.size() * c.zs.size()));
+
+  for (int x : c.xs)
+    for (int y : c.ys)
+      for (int z : c.zs) {
+        const int keys[3] = {x, y, z};
+        ZQ_VarParam* e = table(keys);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e, a.At(x, y, z)) << NameOf({x, y, z});
+        EXPECT_STREQ(e->Name(), NameOf({x, y, z}).c_str());
+      }
+  // A key beyond the table goes to the array, which makes its element.
+  const int beyond[3] = {c.xs.back() + 3, c.ys.front(), c.zs.front()};
+  ZQ_VarParam* e = table(beyond);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e, a.At(beyond[0], beyond[1], beyond[2]));
+}
+
+const TableCase kTableCases[] = {
+    {"NoGaps", {0, 1, 2, 3, 4}, {2, 3, 4}, {-1, 0, 1, 2, 3, 4, 5}, false},
+    {"NoGapsSomeMissing", {0, 1, 2, 3, 4}, {2, 3, 4}, {-1, 0, 1, 2, 3, 4, 5}, true},
+    {"Gaps", {0, 2, 3, 7}, {1, 4, 5}, {0, 1, 3}, false},
+    {"OneNodeAxes", {3}, {0, 1, 2, 3}, {6}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ElementTable3, ::testing::ValuesIn(kTableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
