@@ -251,19 +251,20 @@ class Walker {
     using E = Emission<Cat, Number>;
     constexpr const TemplateEntry& t = E::entry;
     ZQ_VarParam* terms[t.nterms > 0 ? t.nterms : 1];
+    int along[t.nterms > 0 ? t.nterms : 1];  // each term's node on the template's axis
     // The nodes along the other axes, read once for all terms.
     int keys[Catalogue::kDims];
     for (int d = 0; d < Catalogue::kDims; ++d) keys[d] = static_cast<int>(env_[kSymI + d]);
     // Each term's array, offset and symbol are constants of its own code.
     const bool all = [&]<int... K>(std::integer_sequence<int, K...>) {
-      return (Term<Number, K>(keys, terms[K]) && ...);
+      return (Term<Number, K>(keys, along[K], terms[K]) && ...);
     }(std::make_integer_sequence<int, Cat.tmpl[Number].nterms>{});
     if (!all) return false;
     // The host reads every term it is given; while it reads these, the elements the same
     // statement meets a few steps further along its innermost node loop are loaded.
     if constexpr (Inner >= kSymI && Inner < kSymI + Catalogue::kDims) {
       [&]<int... K>(std::integer_sequence<int, K...>) {
-        (Ahead<Number, K, Inner - kSymI>(keys), ...);
+        (Ahead<Number, K, Inner - kSymI>(keys, along[K]), ...);
       }(std::make_integer_sequence<int, Cat.tmpl[Number].nterms>{});
     }
     senders_[Number](pass_, terms);
@@ -288,16 +289,14 @@ class Walker {
   }
 
   template <int Number, int K, int Axis>
-  ZQ_WALK_INLINE void Ahead(const int* keys) {
+  ZQ_WALK_INLINE void Ahead(const int* keys, int along) {
     constexpr int kSteps = 4;  // a few hundred nanoseconds ahead, about a memory load's wait
     constexpr const TemplateEntry& t = Cat.tmpl[Number];
     constexpr TermPlan plan = t.terms[K];
     if constexpr (plan.array != TermPlan::kLength && Leads<Number, K, Axis>()) {
       int at[Catalogue::kDims];
       for (int d = 0; d < Catalogue::kDims; ++d) at[d] = keys[d];
-      long long along = plan.offset;
-      if constexpr (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
-      at[t.axis] = static_cast<int>(along);
+      at[t.axis] = along;
       const long long ahead = static_cast<long long>(at[Axis]) + kSteps;
       if (!FitsInt(ahead)) return;
       at[Axis] = static_cast<int>(ahead);
@@ -306,16 +305,17 @@ class Walker {
   }
 
   template <int Number, int K>
-  ZQ_WALK_INLINE bool Term(int* keys, ZQ_VarParam*& out) {
+  ZQ_WALK_INLINE bool Term(int* keys, int& along, ZQ_VarParam*& out) {
     constexpr const TemplateEntry& t = Cat.tmpl[Number];
     constexpr TermPlan plan = t.terms[K];
-    long long along = plan.offset;
-    if constexpr (plan.slot != TermPlan::kConstant) along += env_[plan.slot];
-    if (!FitsInt(along)) return false;
+    long long node = plan.offset;
+    if constexpr (plan.slot != TermPlan::kConstant) node += env_[plan.slot];
+    if (!FitsInt(node)) return false;
+    along = static_cast<int>(node);
     if constexpr (plan.array == TermPlan::kLength) {
-      out = ctx_.Axis(t.axis).Length(static_cast<int>(along));
+      out = ctx_.Axis(t.axis).Length(along);
     } else {
-      keys[t.axis] = static_cast<int>(along);
+      keys[t.axis] = along;
       out = ctx_.Element(plan.array, keys);
     }
     return out != nullptr;
