@@ -108,7 +108,7 @@ class ElementTable {
       std::uint64_t at = 0;
       for (int d = N - 1; d >= 0; --d)
         at = at * extent_[d] + static_cast<std::uint64_t>(keys[d]->Integer(pos[d]) - lo_[d]);
-      slots_[at] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(p)));
+      slots_[at] = static_cast<ZQ_VarParam*>(elements[static_cast<int>(p)]);
       for (int d = N - 1; d >= 0; --d) {
         if (++pos[d] < size_[d]) break;
         pos[d] = 0;
@@ -131,7 +131,7 @@ class ElementTable {
         std::uint64_t at = 0;
         for (int d = N - 1; d >= 1; --d) at = at * extent_[d] + static_cast<std::uint64_t>(pos[d]);
         for (std::uint64_t i = i0; i < i1; ++i)
-          slots_[at * first + i] = static_cast<ZQ_VarParam*>(elements.At(static_cast<int>(i * rest + r)));
+          slots_[at * first + i] = static_cast<ZQ_VarParam*>(elements[static_cast<int>(i * rest + r)]);
         for (int d = N - 1; d >= 1; --d) {
           if (++pos[d] < size_[d]) break;
           pos[d] = 0;

@@ -140,6 +140,7 @@ class Walker {
       long long lo = 0;
       if (!Value<B, n.lo.at, n.lo.at + n.lo.len>(lo) || !FitsInt(lo)) return false;
       if constexpr (n.set == SetKind::One) {
+        if constexpr (n.var == kSymStart && Inner == kSymElem) NextElement<B, N>();
         return Bind<B, n.var>(static_cast<int>(lo)) && Exec<B, n.a, Inner>();
       } else {
         long long hi = 0;
@@ -302,6 +303,76 @@ class Walker {
       at[Axis] = static_cast<int>(ahead);
       ctx_.Prefetch(plan.array, at);
     }
+  }
+
+  // The terms at an element's nodes that the statements of a loop body meet, each array and
+  // offset from b once; statements behind a loop of their own are left out.
+  struct ElementTerms {
+    struct Entry {
+      std::uint8_t array = 0, axis = 0;
+      std::int16_t offset = 0;
+    };
+    int count = 0;
+    Entry at[4 * Tree::kMaxVars] = {};
+  };
+
+  template <int B>
+  static constexpr void CollectElementTerms(int node, ElementTerms& out) {
+    const Node& n = Prog<B>().nodes[node];
+    if (n.kind == NodeKind::Seq) {
+      for (int k = 0; k < n.b; ++k) CollectElementTerms<B>(Prog<B>().kids[n.a + k], out);
+    } else if (n.kind == NodeKind::If) {
+      CollectElementTerms<B>(n.a, out);
+      if (n.b >= 0) CollectElementTerms<B>(n.b, out);
+    } else if (n.kind == NodeKind::Emit) {
+      const TemplateEntry& t = Cat.tmpl[n.number];
+      for (int k = 0; k < t.nterms; ++k) {
+        const TermPlan& plan = t.terms[k];
+        if (plan.array == TermPlan::kLength || plan.slot != kSymStart) continue;
+        bool known = false;
+        for (int m = 0; m < out.count; ++m)
+          known = known || (out.at[m].array == plan.array && out.at[m].axis == t.axis && out.at[m].offset == plan.offset);
+        if (known) continue;
+        if (out.count == static_cast<int>(sizeof(out.at) / sizeof(out.at[0]))) return;
+        out.at[out.count++] = {plan.array, t.axis, plan.offset};
+      }
+    }
+  }
+
+  template <int B, int Body>
+  static constexpr ElementTerms kElementTerms = [] {
+    ElementTerms out;
+    CollectElementTerms<B>(Body, out);
+    return out;
+  }();
+
+  // Inside a loop over elements, the statements meet each element's nodes from b on: before they
+  // run, the elements they will meet at the next element are loaded, each once.
+  template <int B, int N>
+  ZQ_WALK_INLINE void NextElement() {
+    constexpr const Node& n = Prog<B>().nodes[N];
+    constexpr const ElementTerms& terms = kElementTerms<B, n.a>;
+    if constexpr (terms.count > 0) {
+      const long long e = env_[kSymElem];
+      env_[kSymElem] = e + 1;
+      long long next = 0;
+      const bool ok = Value<B, n.lo.at, n.lo.at + n.lo.len>(next);
+      env_[kSymElem] = e;
+      if (!ok) return;
+      int keys[Catalogue::kDims];
+      for (int d = 0; d < Catalogue::kDims; ++d) keys[d] = static_cast<int>(env_[kSymI + d]);
+      [&]<int... K>(std::integer_sequence<int, K...>) {
+        (NextElementTerm<terms.at[K].array, terms.at[K].axis, terms.at[K].offset>(keys, next), ...);
+      }(std::make_integer_sequence<int, terms.count>{});
+    }
+  }
+
+  template <int Array, int Axis, int Offset>
+  ZQ_WALK_INLINE void NextElementTerm(int* keys, long long start) {
+    const long long node = start + Offset;
+    if (!FitsInt(node)) return;
+    keys[Axis] = static_cast<int>(node);
+    ctx_.Prefetch(Array, keys);
   }
 
   template <int Number, int K>

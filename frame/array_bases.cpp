@@ -116,7 +116,7 @@ int FillEmptySlots(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, int n)
     }
     if (array.m_CurrentElement <= 0) break;
     --array.m_CurrentElement;
-    if (!slots.At(array.m_CurrentElement)) {
+    if (!slots[array.m_CurrentElement]) {
       KeyRef keys[kMaxKeys];
       for (int j = 0; j < n; ++j)
         keys[j] = text[j] ? KeyRef{0, sets[j].String(pos[j])} : KeyRef{sets[j].Integer(pos[j]), nullptr};

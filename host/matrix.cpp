@@ -52,8 +52,11 @@ std::size_t ZQ_LongPtrVectorOwnsData::Place(int slot) const {
   for (std::size_t k = m_axes.size(); k-- > 0;) {
     const Axis& axis = m_axes[k];
     const auto size = static_cast<unsigned>(axis.size);
-    const unsigned p = rest % size;
-    rest /= size;
+    const unsigned q = axis.divides == axis.size
+                           ? static_cast<unsigned>((static_cast<unsigned __int128>(axis.reciprocal) * rest) >> 64)
+                           : rest / size;
+    const unsigned p = rest - q * size;
+    rest = q;
     at += static_cast<std::size_t>(axis.place.empty() ? static_cast<int>(p) : axis.place[p]) * stride;
     stride *= static_cast<std::size_t>(axis.room);
   }
@@ -140,6 +143,16 @@ void ZQ_LongPtrVectorOwnsData::Grow(std::size_t a, int position) {
   m_plain = true;
   for (std::size_t k = 0; k < m_axes.size(); ++k)
     if (!m_axes[k].place.empty() || m_axes[k].room != m_axes[k].size) m_plain = false;
+  Reciprocals();
+}
+
+// For every 32-bit n and size d >= 2, n / d is the high half of n * (floor((2^64 - 1) / d) + 1).
+void ZQ_LongPtrVectorOwnsData::Reciprocals() {
+  for (Axis& axis : m_axes) {
+    if (axis.divides == axis.size || axis.size < 2) continue;
+    axis.reciprocal = UINT64_MAX / static_cast<std::uint64_t>(axis.size) + 1;
+    axis.divides = axis.size;
+  }
 }
 
 void ZQ_LongPtrVectorOwnsData::Flatten() {

@@ -1,6 +1,7 @@
 // Arrays: the element vector, the common array base ZQ_Matrix and the one-key bases.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
     int size;
     int room;
     std::vector<int> place;
+    // size as a 64-bit reciprocal, so that finding a slot's place needs no division; valid only
+    // while `divides` equals size.
+    std::uint64_t reciprocal = 0;
+    int divides = 0;
   };
 
   std::size_t Place(int slot) const;
@@ -47,6 +52,7 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
   void Grow(std::size_t axis, int position);
   void Relay(const std::vector<int>& room);
   void Flatten();
+  void Reciprocals();
 
   std::vector<ZQ_Type*> m_store;
   std::vector<Axis> m_axes;  // outermost first; their sizes multiply to m_count, none is 1
