@@ -298,11 +298,16 @@ class Walker {
       int at[Catalogue::kDims];
       for (int d = 0; d < Catalogue::kDims; ++d) at[d] = keys[d];
       at[t.axis] = along;
-      const long long ahead = static_cast<long long>(at[Axis]) + kSteps;
-      if (!FitsInt(ahead)) return;
-      at[Axis] = static_cast<int>(ahead);
-      ctx_.Prefetch(plan.array, at);
+      LoadAt<plan.array>(at, Axis, static_cast<long long>(at[Axis]) + kSteps);
     }
+  }
+
+  // Starts loading the element of the keys with `node` on `axis`, when that node is an int.
+  template <int Array>
+  ZQ_WALK_INLINE void LoadAt(int* keys, int axis, long long node) {
+    if (!FitsInt(node)) return;
+    keys[axis] = static_cast<int>(node);
+    ctx_.Prefetch(Array, keys);
   }
 
   // The terms at an element's nodes that the statements of a loop body meet, each array and
@@ -362,17 +367,9 @@ class Walker {
       int keys[Catalogue::kDims];
       for (int d = 0; d < Catalogue::kDims; ++d) keys[d] = static_cast<int>(env_[kSymI + d]);
       [&]<int... K>(std::integer_sequence<int, K...>) {
-        (NextElementTerm<terms.at[K].array, terms.at[K].axis, terms.at[K].offset>(keys, next), ...);
+        (LoadAt<terms.at[K].array>(keys, terms.at[K].axis, next + terms.at[K].offset), ...);
       }(std::make_integer_sequence<int, terms.count>{});
     }
-  }
-
-  template <int Array, int Axis, int Offset>
-  ZQ_WALK_INLINE void NextElementTerm(int* keys, long long start) {
-    const long long node = start + Offset;
-    if (!FitsInt(node)) return;
-    keys[Axis] = static_cast<int>(node);
-    ctx_.Prefetch(Array, keys);
   }
 
   template <int Number, int K>
