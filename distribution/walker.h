@@ -89,9 +89,9 @@ class AheadTuner {
   void Start() {
     taken_[0] = taken_[1] = 0;
     on_ = true;
-    left_ = kWindow;
     settled_ = false;
-    start_ = Clock::now();
+    leading_ = true;
+    left_ = kLead;
   }
 
   // One emission.
@@ -99,7 +99,9 @@ class AheadTuner {
     if (--left_ == 0) Window();
   }
 
+  static constexpr int kLead = 32;          // emissions after a switch that are not timed
   static constexpr int kWindow = 128;       // emissions per timed window
+  static constexpr int kSpan = kLead + kWindow;
   static constexpr int kSamples = 5;        // windows each way
   static constexpr int kSettled = 1 << 16;  // emissions between two comparisons
 
@@ -110,10 +112,17 @@ class AheadTuner {
       Start();
       return;
     }
+    // Loads started before a switch still arrive after it: the window starts a little later.
+    if (leading_) {
+      start_ = now;
+      leading_ = false;
+      left_ = kWindow;
+      return;
+    }
     long long (&mine)[kSamples] = samples_[on_ ? 1 : 0];
     mine[taken_[on_ ? 1 : 0]++] = (now - start_).count();
-    start_ = now;
-    left_ = kWindow;
+    leading_ = true;
+    left_ = kLead;
     on_ = !on_;
     if (taken_[0] < kSamples || taken_[1] < kSamples) return;
     // Medians, so that a window the system took away decides nothing.
@@ -129,7 +138,8 @@ class AheadTuner {
 
   bool on_ = true;
   bool settled_ = false;
-  int left_ = kWindow;
+  bool leading_ = true;
+  int left_ = kLead;
   int taken_[2] = {};
   long long samples_[2][kSamples] = {};
   typename Clock::time_point start_{};

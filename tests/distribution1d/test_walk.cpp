@@ -496,7 +496,7 @@ void Emissions(zq::dist::AheadTuner<HandClock>& tuner, const TunerCase& c, int n
   using Tuner = zq::dist::AheadTuner<HandClock>;
   for (int k = 0; k < n; ++k) {
     HandClock::now_ns += tuner.On() ? c.on : c.off;
-    if (k % Tuner::kWindow == 0 && ++windows % 7 == 0) HandClock::now_ns += 1000000;
+    if (k % Tuner::kSpan == Tuner::kLead + 1 && ++windows % 7 == 0) HandClock::now_ns += 1000000;
     tuner.Tick();
   }
 }
@@ -510,7 +510,7 @@ TEST_P(AheadTuning, KeepsTheFasterSettingAndComparesAgain) {
   // The comparison alternates, loading ahead first.
   for (int w = 0; w < 2 * Tuner::kSamples; ++w) {
     EXPECT_EQ(tuner.On(), w % 2 == 0) << w;
-    Emissions(tuner, c, Tuner::kWindow, windows);
+    Emissions(tuner, c, Tuner::kSpan, windows);
   }
   EXPECT_EQ(tuner.On(), c.keeps);
   Emissions(tuner, c, Tuner::kSettled - 1, windows);
@@ -518,7 +518,7 @@ TEST_P(AheadTuning, KeepsTheFasterSettingAndComparesAgain) {
   // Then it compares anew, so that a host that changes is followed.
   Emissions(tuner, c, 1, windows);
   EXPECT_TRUE(tuner.On());
-  Emissions(tuner, {c.name, c.off, c.on, !c.keeps}, 2 * Tuner::kSamples * Tuner::kWindow, windows);
+  Emissions(tuner, {c.name, c.off, c.on, !c.keeps}, 2 * Tuner::kSamples * Tuner::kSpan, windows);
   EXPECT_EQ(tuner.On(), !c.keeps || c.on == c.off);
   // A new block starts a new comparison.
   tuner.Start();
