@@ -37,11 +37,13 @@ void ZQ_LongPtrVectorOwnsData::Clear() {
   m_plain = true;
 }
 
-ZQ_Type*& ZQ_LongPtrVectorOwnsData::operator[](int i) {
+ZQ_Type*& ZQ_LongPtrVectorOwnsData::Slot(int i) {
   if (i < 0 || i >= m_count) {
     m_scratch = nullptr;
     return m_scratch;
   }
+  // Laying out costs one pass over the slots, paid for by as many reads.
+  if (!m_plain && ++m_reads >= m_count) Flatten();
   return m_store[Place(i)];
 }
 
@@ -143,6 +145,7 @@ void ZQ_LongPtrVectorOwnsData::Grow(std::size_t a, int position) {
   m_plain = true;
   for (std::size_t k = 0; k < m_axes.size(); ++k)
     if (!m_axes[k].place.empty() || m_axes[k].room != m_axes[k].size) m_plain = false;
+  m_reads = 0;
   Reciprocals();
 }
 

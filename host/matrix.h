@@ -23,7 +23,10 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
 
   int Elements() const { return m_count; }
   // The slot; positions outside the vector read as an empty scratch slot.
-  ZQ_Type*& operator[](int i);
+  ZQ_Type*& operator[](int i) {
+    if (m_plain && static_cast<unsigned>(i) < static_cast<unsigned>(m_count)) return m_store[static_cast<std::size_t>(i)];
+    return Slot(i);
+  }
   ZQ_Type* At(int i) const { return (i >= 0 && i < m_count) ? m_store[Place(i)] : nullptr; }
   // Inserts `block` empty slots at offset position*block of every group of oldSize*block slots.
   // On an empty vector, creates `block` empty slots.
@@ -47,6 +50,7 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
     int divides = 0;
   };
 
+  ZQ_Type*& Slot(int i);
   std::size_t Place(int slot) const;
   bool Boundary(long long block, std::size_t& at);
   void Grow(std::size_t axis, int position);
@@ -58,6 +62,9 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
   std::vector<Axis> m_axes;  // outermost first; their sizes multiply to m_count, none is 1
   int m_count = 0;
   bool m_plain = true;  // storage index == slot
+  // Slots read since the storage last stopped being plain: once they reach the slot count, the
+  // storage is laid out plainly, so that a vector read more than it grows is read without Place.
+  long long m_reads = 0;
   ZQ_Type* m_scratch = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dist1d_support.h"
+#include "distribution/walker.h"
 #include "support/passes_agree.h"
 
 namespace {
@@ -470,5 +471,64 @@ TEST_F(Walk, ElementStartsFollowTheDomain) {
   EXPECT_EQ(KeysOf(road, 66), (std::vector<int>{1, 5}));
   EXPECT_EQ(KeysOf(road, 67), (std::vector<int>{2, 6}));
 }
+
+// A clock the test moves by hand: each emission costs what the current setting costs.
+struct HandClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<HandClock>;
+  static constexpr bool is_steady = true;
+  static inline long long now_ns = 0;
+  static time_point now() { return time_point(duration(now_ns)); }
+};
+
+struct TunerCase {
+  const char* name;
+  long long on, off;  // nanoseconds per emission with and without loading ahead
+  bool keeps;         // whether loading ahead stays on
+};
+
+class AheadTuning : public ::testing::TestWithParam<TunerCase> {};
+
+// Runs n emissions; every 7th window of the comparison is taken away by the system for 1 ms.
+void Emissions(zq::dist::AheadTuner<HandClock>& tuner, const TunerCase& c, int n, int& windows) {
+  using Tuner = zq::dist::AheadTuner<HandClock>;
+  for (int k = 0; k < n; ++k) {
+    HandClock::now_ns += tuner.On() ? c.on : c.off;
+    if (k % Tuner::kSpan == Tuner::kLead + 1 && ++windows % 7 == 0) HandClock::now_ns += 1000000;
+    tuner.Tick();
+  }
+}
+
+TEST_P(AheadTuning, KeepsTheFasterSettingAndComparesAgain) {
+  using Tuner = zq::dist::AheadTuner<HandClock>;
+  const TunerCase& c = GetParam();
+  Tuner tuner;
+  tuner.Start();
+  int windows = 0;
+  // The comparison alternates, loading ahead first.
+  for (int w = 0; w < 2 * Tuner::kSamples; ++w) {
+    EXPECT_EQ(tuner.On(), w % 2 == 0) << w;
+    Emissions(tuner, c, Tuner::kSpan, windows);
+  }
+  EXPECT_EQ(tuner.On(), c.keeps);
+  Emissions(tuner, c, Tuner::kSettled - 1, windows);
+  EXPECT_EQ(tuner.On(), c.keeps);
+  // Then it compares anew, so that a host that changes is followed.
+  Emissions(tuner, c, 1, windows);
+  EXPECT_TRUE(tuner.On());
+  Emissions(tuner, {c.name, c.off, c.on, !c.keeps}, 2 * Tuner::kSamples * Tuner::kSpan, windows);
+  EXPECT_EQ(tuner.On(), !c.keeps || c.on == c.off);
+  // A new block starts a new comparison.
+  tuner.Start();
+  EXPECT_TRUE(tuner.On());
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, AheadTuning,
+                         ::testing::Values(TunerCase{"ReadingHost", 10, 25, true},
+                                           TunerCase{"HostReadingNothing", 7, 5, false},
+                                           TunerCase{"EqualCosts", 6, 6, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -155,7 +155,11 @@ TEST_P(SlotGrowth, EverySlotStaysWhereAPlainRelayPutsIt) {
   v.AddNullEntries(0, 0, 1);
   auto expectSame = [&](int step) {
     ASSERT_EQ(v.Elements(), static_cast<int>(plain.size())) << step;
-    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(v.At(static_cast<int>(i)), plain[i]) << step << " " << i;
+    // Now and then through the subscript, which lays the storage out plainly once it has been
+    // read as many times as it has slots; growth must go on from either layout.
+    const bool subscript = step % 14 == 0;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+      ASSERT_EQ(subscript ? v[static_cast<int>(i)] : v.At(static_cast<int>(i)), plain[i]) << step << " " << i;
   };
   for (int step = 0; step < g.steps; ++step) {
     const int j = g.key(step, rng);
