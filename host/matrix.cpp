@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "host/state.h"
@@ -42,8 +43,15 @@ ZQ_Type*& ZQ_LongPtrVectorOwnsData::Slot(int i) {
     m_scratch = nullptr;
     return m_scratch;
   }
-  // Laying out costs one pass over the slots, paid for by as many reads.
-  if (!m_plain && ++m_reads >= m_count) Flatten();
+  // Laying out costs one pass over the slots, paid for by as many reads. Without memory for it the
+  // storage stays as it is and Place still finds the slot.
+  if (!m_plain && ++m_reads >= m_count) {
+    m_reads = 0;
+    try {
+      Flatten();
+    } catch (const std::bad_alloc&) {
+    }
+  }
   return m_store[Place(i)];
 }
 
