@@ -468,8 +468,8 @@ class Walker {
   void* pass_;
   const Sender* senders_;
   long long env_[kBoundSymbols] = {};
-  signed char known_[Program::kConds] = {};
-  AheadTuner<> tuner_;  // per condition of the block: unknown, fails, holds
+  signed char known_[Program::kConds] = {};  // per condition of the block: unknown, fails, holds
+  AheadTuner<> tuner_;
 };
 
 template <const auto& Cat, class Ctx, class Pass>
