@@ -1,11 +1,13 @@
 // One axis of a distribution as its equation passes see it: the linked domain's method and
 // boundary-condition tests, its sections, and the loop over its closed node set, built from host
-// set values and iterators. Every value is read from its property when it is asked for.
+// set values and iterators. Every value is read from its property when it is asked for, but for
+// the closed node set, which no pass changes: it is read once per view, that is once per pass.
 #pragma once
 
 #include <climits>
 
 #include "domains/domain.h"
+#include "frame/alloc.h"
 #include "host/davavi.h"
 
 namespace zq::dist {
@@ -13,6 +15,9 @@ namespace zq::dist {
 class AxisView {
  public:
   explicit AxisView(ZQ_DOMAIN* dom) : dom_(dom) {}
+  ~AxisView() { zq::FreeArray(closed_); }
+  AxisView(const AxisView&) = delete;
+  AxisView& operator=(const AxisView&) = delete;
 
   ZQ_DOMAIN* Domain() const { return dom_; }
 
@@ -48,22 +53,46 @@ class AxisView {
   }
 
   // Node 0, the interior nodes and the end node: a copy of INTERIOR with ENDNODE added, united
-  // into the one-element set {0}.
+  // into the one-element set {0}. Its members are kept after the first loop over it; without
+  // memory for them every loop iterates the host set.
   template <class Fn>
   bool ForClosed(Fn&& fn) {
-    ZQ_IntegerSetIter it = [&] {
-      ZQ_IntSetValue closed(0, INT_MIN);
-      ZQ_IntSetValue inner(dom_->INTERIOR.v());
-      inner += dom_->ENDNODE.v();
-      closed += inner;
-      return ZQ_IntegerSetIter(closed);
-    }();
+    if (closedCount_ == kUnknown) KeepClosed();
+    if (closed_) {
+      for (int m = 0; m < closedCount_; ++m)
+        if (!fn(closed_[m])) return false;
+      return true;
+    }
+    ZQ_IntegerSetIter it(ClosedSet());
     while (it.Next())
       if (!fn(static_cast<int>(*it))) return false;
     return true;
   }
 
  private:
+  static constexpr int kUnknown = -1, kNotKept = -2;
+
+  ZQ_IntSetValue ClosedSet() {
+    ZQ_IntSetValue closed(0, INT_MIN);
+    ZQ_IntSetValue inner(dom_->INTERIOR.v());
+    inner += dom_->ENDNODE.v();
+    closed += inner;
+    return closed;
+  }
+
+  void KeepClosed() {
+    closedCount_ = kNotKept;
+    const ZQ_IntSetValue closed = ClosedSet();
+    const int n = closed.SetSize();
+    int* members = zq::AllocateArray<int>(static_cast<std::size_t>(n > 0 ? n : 1));
+    if (!members) return;
+    ZQ_IntegerSetIter it(closed);
+    int m = 0;
+    while (m < n && it.Next()) members[m++] = static_cast<int>(*it);
+    closed_ = members;
+    closedCount_ = m;
+  }
+
   ZQ_SECTIONDATAMODEL* Section(int s) {
     // The section asked for last is asked for again by most terms that follow.
     if (s == lastSection_ && lastSectionPtr_) return lastSectionPtr_;
@@ -77,6 +106,8 @@ class AxisView {
   ZQ_DOMAIN* dom_;
   int lastSection_ = 0;
   ZQ_SECTIONDATAMODEL* lastSectionPtr_ = nullptr;
+  int* closed_ = nullptr;
+  int closedCount_ = kUnknown;
 };
 
 }  // namespace zq::dist

@@ -21,6 +21,13 @@
 
 namespace zq::dist {
 
+// Starts loading the cache line at p. GCC can take a function whose only effect is a prefetch for
+// one without effects and drop the calls to it; the empty volatile statement keeps them.
+[[gnu::always_inline]] inline void LoadSoon(const void* p) {
+  __builtin_prefetch(p);
+  asm volatile("" : : "r"(p));
+}
+
 template <int N>
 class ElementTable {
   static_assert(N >= 1 && N <= 3);
@@ -51,10 +58,10 @@ class ElementTable {
 
   // The element of the keys, made by the array when missing; null when there is no array or the
   // host has no memory for the element.
-  ZQ_VarParam* operator()(const int* keys) {
+  [[gnu::always_inline]] ZQ_VarParam* operator()(const int* keys) {
     std::uint64_t at = 0;
-    if (Index(keys, at) && slots_[at]) return slots_[at];
-    return array_ ? static_cast<ZQ_VarParam*>(find_(array_, keys)) : nullptr;
+    if (Index(keys, at) && slots_[at]) [[likely]] return slots_[at];
+    return Missing(keys);
   }
 
   // Starts loading the keys' element, when the table has it, for a host that reads it soon: its
@@ -64,12 +71,16 @@ class ElementTable {
     std::uint64_t at = 0;
     if (!Index(keys, at) || !slots_[at]) return;
     const auto p = reinterpret_cast<std::uintptr_t>(slots_[at]);
-    for (std::uintptr_t line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * line));
+    for (std::uintptr_t line = 0; line < 3; ++line) LoadSoon(reinterpret_cast<const void*>(p + 64 * line));
   }
 
  private:
+  [[gnu::noinline]] ZQ_VarParam* Missing(const int* keys) {
+    return array_ ? static_cast<ZQ_VarParam*>(find_(array_, keys)) : nullptr;
+  }
+
   // The keys' place in the table; false without a table or outside it.
-  bool Index(const int* keys, std::uint64_t& at) const {
+  [[gnu::always_inline]] bool Index(const int* keys, std::uint64_t& at) const {
     if (!slots_) return false;
     bool inside = true;
     for (int d = N - 1; d >= 0; --d) {
@@ -102,18 +113,29 @@ class ElementTable {
       return;
     }
     for (std::uint64_t p = 0; p < total; ++p) slots_[p] = nullptr;
+    // Each key's place along its axis, read from the key sets once: a few nodes per axis.
+    std::size_t places = 0;
+    for (int d = 0; d < N; ++d) places += static_cast<std::size_t>(size_[d]);
+    std::uint64_t* place = AllocateArray<std::uint64_t>(places);
+    const std::uint64_t* along[N] = {};
+    for (int d = 0, at = 0; place && d < N; at += size_[d], ++d) {
+      for (int m = 0; m < size_[d]; ++m) place[at + m] = static_cast<std::uint64_t>(keys[d]->Integer(m) - lo_[d]);
+      along[d] = place + at;
+    }
     // Element p of the vector lies at the key positions of its row-major place.
     int pos[N] = {};
     for (std::uint64_t p = 0; p < present; ++p) {
       std::uint64_t at = 0;
       for (int d = N - 1; d >= 0; --d)
-        at = at * extent_[d] + static_cast<std::uint64_t>(keys[d]->Integer(pos[d]) - lo_[d]);
+        at = at * extent_[d] +
+             (place ? along[d][pos[d]] : static_cast<std::uint64_t>(keys[d]->Integer(pos[d]) - lo_[d]));
       slots_[at] = static_cast<ZQ_VarParam*>(elements[static_cast<int>(p)]);
       for (int d = N - 1; d >= 0; --d) {
         if (++pos[d] < size_[d]) break;
         pos[d] = 0;
       }
     }
+    FreeArray(place);
   }
 
   // Every key set is without a gap: the row-major element vector turned first key fastest, a few

@@ -15,7 +15,7 @@
 //                                                  when missing; null without memory
 //   void Prefetch(int array, const int* keys)     starts loading that element if it exists
 // Only the membership of INTEGRALS and the element boundary condition, which no pass changes,
-// are read once per block.
+// are read once per block, and each axis's closed node set once per walk (axis.h).
 //
 // Pass receives every instance: Instance<E>(terms), E an Emission (its name, group and tree as
 // constants), terms its variable and parameter terms in prefix order (passes.h). The walk itself

@@ -31,7 +31,7 @@ class HostContext {
     return (axis == zq::dist::kAxisX ? dist_.HIGHESTORDERXDERIVATIVEUSED : dist_.HIGHESTORDERYDERIVATIVEUSED).v();
   }
   bool Integral(const char* name) { return Requested(dist_.INTEGRALS, name) != 0; }
-  ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
+  [[gnu::always_inline]] ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
   void Prefetch(int array, const int* keys) const { arrays_[array].Prefetch(keys); }
 
  private:

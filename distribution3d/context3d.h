@@ -42,7 +42,7 @@ class HostContext {
     return p[axis]->v();
   }
   bool Integral(const char* name) { return IsInSet(name, dist_.INTEGRALS.v()) != 0; }
-  ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
+  [[gnu::always_inline]] ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
   void Prefetch(int array, const int* keys) const { arrays_[array].Prefetch(keys); }
 
  private:

@@ -302,6 +302,7 @@ struct TableCase {
   const char* name;
   std::vector<int> xs, ys, zs;
   bool leaveOut;  // every fifth combination not made before the table
+  long failAt = 0;  // the table's allocation that finds no memory (1: its slots), 0 none
 };
 
 void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
@@ -321,7 +322,9 @@ TEST_P(ElementTable3, EveryKeyGivesTheArraysElement) {
         }
   const int made = Filled(a);
 
+  davavi_test::FailAllocationAt(c.failAt);
   zq::dist::ElementTable<3> table(static_cast<ZQ_BASE_III*>(&a));
+  davavi_test::FailAllocationAt(0);
   for (int x = -1; x <= c.xs.back() + 1; ++x)
     for (int y = -1; y <= c.ys.back() + 1; ++y)
       for (int z = -1; z <= c.zs.back() + 1; ++z) {
@@ -353,6 +356,10 @@ const TableCase kTableCases[] = {
     {"NoGapsSomeMissing", {0, 1, 2, 3, 4}, {2, 3, 4}, {-1, 0, 1, 2, 3, 4, 5}, true},
     {"Gaps", {0, 2, 3, 7}, {1, 4, 5}, {0, 1, 3}, false},
     {"OneNodeAxes", {3}, {0, 1, 2, 3}, {6}, false},
+    // Without memory for the key places the gaps are read from the key sets for every element;
+    // without memory for the table every key goes to the array.
+    {"GapsWithoutKeyPlaces", {0, 2, 3, 7}, {1, 4, 5}, {0, 1, 3}, true, 2},
+    {"WithoutTable", {0, 2, 3, 7}, {1, 4, 5}, {0, 1, 3}, true, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, ElementTable3, ::testing::ValuesIn(kTableCases),
