@@ -161,6 +161,16 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
     Constants()[m_nArg] = value;
   }
   int Readiness() const;
+  // The derivatives of a routine that gives none, by forward differences: one run per solver-variable
+  // input, that input moved by DifferenceStep. The first failure of a run is the result.
+  int DifferenceDerivatives();
+  static double DifferenceStep(double x);
+  // Calls visit(variable, position, column) for each input element of the first `inputs` entries of
+  // the variable table that is a solver variable, in argument order; column is the element's place
+  // among all input values (a constant takes one). A visit that answers false ends the walk.
+  template <class Visit>
+  void WalkSolverInputs(__int64 inputs, Visit visit);
+  void ClearDerivativeMatrix();
   // Entries of the variable table that may be read: what the filling pass bound, never more than
   // the sizing pass gave the table room for, and none once the protocol is broken.
   __int64 TableEntries() const;

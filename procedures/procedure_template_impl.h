@@ -41,11 +41,14 @@ ZQ_PROC::ZQ_ProcedureTemplate(const ZQ_ProcedureTemplate& other) : TBase(other),
 
 ZQ_PROC_TEMPLATE
 ZQ_PROC& ZQ_PROC::operator=(const ZQ_ProcedureTemplate& other) {
-  if (this == &other) return *this;
   TBase::operator=(other);
   ZQ_DynamicProcExtensions::operator=(other);
-  ReleaseOwned();
-  CopyMembers(other);
+  // Assigned to itself, the object keeps its members and owned arrays as they are: releasing the
+  // arrays first would lose the source's.
+  if (this != &other) {
+    ReleaseOwned();
+    CopyMembers(other);
+  }
   return *this;
 }
 
@@ -584,10 +587,11 @@ int ZQ_PROC::Readiness() const {
   if (static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements != m_lVariableRoom)
     return ZQ_ProcBadArguments;
   if (this->m_nOutputCount != this->m_lOutputElements) return ZQ_ProcBadArguments;
-  // The host may keep more derivative entries than the call has; never fewer.
+  // The host may keep more derivative entries than the call has; never fewer, unless the routine
+  // gives no derivatives.
   __int64 entries = 0;
   if (!zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries) ||
-      entries > this->m_lNonZeros)
+      (TProc::ReturnsDerivatives() && entries > this->m_lNonZeros))
     return ZQ_ProcBadArguments;
   if (this->m_lNonZeros > 0 && !this->m_pDerivatives) return ZQ_ProcNotReady;
   if (m_nFirstOutputDim < 0 || m_nFirstOutputDim >= kDimSlots) return ZQ_ProcBadArguments;
@@ -647,6 +651,7 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   // The entries of this call: Readiness holds them within the host's count. The routine is told
   // these alone, so that entries the host keeps beyond them are never numbered or written.
   __int64 numbered = this->m_lInputElements * this->m_lOutputElements;
+  if (numbered > this->m_lNonZeros) numbered = 0;  // no derivative storage for a routine that gives none
   if (!m_plRows && this->m_lNonZeros != 0) {
     const auto n = static_cast<std::size_t>(this->m_lNonZeros);
     m_plRows = zq::AllocateArray<__int64>(n);
@@ -724,7 +729,8 @@ int ZQ_PROC::Residuals(double* values, int& count) {
 }
 
 // Per output element: 1 for the element itself, then the negated derivative for each input element that
-// is a solver variable, read from the derivative matrix that the host fills after each run.
+// is a solver variable, read from the derivative matrix: the host fills it after each run of a routine
+// that gives derivatives, the difference path after the runs of one that does not.
 ZQ_PROC_TEMPLATE
 int ZQ_PROC::Jacobian(double* values, int& count) {
   if (!this->m_pDerivativeMatrix) {
@@ -740,7 +746,8 @@ int ZQ_PROC::Jacobian(double* values, int& count) {
     }
   }
   const bool haveMatrix = this->m_pDerivativeMatrix != nullptr;
-  const int status = haveMatrix ? CallFn(ZQ_ProcedureType::CallJacobian, true) : ZQ_ProcNoMemory;
+  int status = haveMatrix ? CallFn(ZQ_ProcedureType::CallJacobian, true) : ZQ_ProcNoMemory;
+  if (status >= 0 && !TProc::ReturnsDerivatives() && m_bNewValues) status = DifferenceDerivatives();
   if (!values) return status;
   // Each row has the length the equations announced: 1 + the sizing pass's solver inputs. A walk that
   // finds other solver variables in the table is a breach; its row is left as zeros of that length.
@@ -754,22 +761,11 @@ int ZQ_PROC::Jacobian(double* values, int& count) {
     const __int64 inputs = breach ? 0 : InputEntries();
     const bool rowInMatrix = haveMatrix && o < this->m_lOutputElements;
     int written = 0;
-    __int64 element = 0;
-    __int64 entry = 0;
-    int dim = 0;
-    for (int i = 0; i < InputArgs() && inputs > 0; ++i) {
-      if (!ByReference(i)) {
-        ++entry;
-        continue;
-      }
-      const __int64 elements = ElementsOf(i, dim);
-      for (__int64 e = 0; e < elements && element < inputs && written <= announced; ++e, ++entry) {
-        ZQ_VarParam* v = this->m_ppVariables[element++];
-        if (!v || !v->IsSolverVariable()) continue;
-        if (++written > announced) break;
-        values[count++] = rowInMatrix && entry < perRow ? this->m_pDerivativeMatrix[o * perRow + entry] : 0.0;
-      }
-    }
+    WalkSolverInputs(inputs, [&](ZQ_VarParam&, int, __int64 entry) {
+      if (++written > announced) return false;
+      values[count++] = rowInMatrix && entry < perRow ? this->m_pDerivativeMatrix[o * perRow + entry] : 0.0;
+      return true;
+    });
     if (inputs > 0 && written != announced) {
       breach = true;
       Fault();
@@ -780,6 +776,101 @@ int ZQ_PROC::Jacobian(double* values, int& count) {
     }
   }
   return breach && status >= 0 ? ZQ_ProcBadArguments : status;
+}
+
+ZQ_PROC_TEMPLATE
+template <class Visit>
+void ZQ_PROC::WalkSolverInputs(__int64 inputs, Visit visit) {
+  __int64 element = 0;
+  __int64 entry = 0;
+  int dim = 0;
+  for (int i = 0; i < InputArgs() && element < inputs; ++i) {
+    if (!ByReference(i)) {
+      ++entry;
+      continue;
+    }
+    const __int64 elements = ElementsOf(i, dim);
+    for (__int64 e = 0; e < elements && element < inputs; ++e, ++entry) {
+      ZQ_VarParam* v = this->m_ppVariables[element++];
+      if (v && v->IsSolverVariable() && !visit(*v, i, entry)) return;
+    }
+  }
+}
+
+// Forward differences with the step sqrt(eps) * max(|x|, 1): near the square root of the rounding
+// error, with a floor so that an input at or near zero still moves the routine's inputs.
+ZQ_PROC_TEMPLATE
+double ZQ_PROC::DifferenceStep(double x) {
+  const double scale = std::fabs(x) > 1.0 ? std::fabs(x) : 1.0;
+  return std::sqrt(std::numeric_limits<double>::epsilon()) * scale;
+}
+
+ZQ_PROC_TEMPLATE
+void ZQ_PROC::ClearDerivativeMatrix() {
+  __int64 entries = 0;
+  if (this->m_pDerivativeMatrix &&
+      zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries))
+    std::memset(this->m_pDerivativeMatrix, 0, sizeof(double) * static_cast<std::size_t>(entries));
+}
+
+// Runs the routine once per solver-variable input with that input moved, each put back after its run,
+// and writes the negated quotients into the derivative matrix. Afterwards the inputs are packed afresh
+// and the unmoved outputs put back, so that the next call sees the state before the path, whatever
+// happened. When a run fails, or the outputs cannot be kept, the matrix holds zeros and the
+// derivatives stay stale, so that the next Jacobian tries again: a row is never a mix of old and
+// new quotients.
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::DifferenceDerivatives() {
+  const __int64 inputs = InputEntries();
+  // Other solver variables than announced: the rows report the breach, nothing is run.
+  if (SolverInputsNow() != this->m_nSolverInputs) return 0;
+  const int outputs = this->m_nOutputCount;
+  const __int64 first = GetOffset(InputArgs());
+  for (int k = 0; k < outputs; ++k)
+    if (!WordInBuffer(first + k)) return ZQ_ProcBadArguments;
+  if (!m_pSavedOutputs && outputs > 0) {
+    m_pSavedOutputs = zq::AllocateArray<double>(static_cast<std::size_t>(outputs));
+    if (!m_pSavedOutputs) {
+      ClearDerivativeMatrix();
+      return ZQ_ProcNoMemory;
+    }
+  }
+  for (int k = 0; k < outputs; ++k) m_pSavedOutputs[k] = zq_proc_detail::ReadReal(this->m_pBuffer + first + k);
+
+  const __int64 perRow = this->m_lInputElements;
+  int status = 0;
+  WalkSolverInputs(inputs, [&](ZQ_VarParam& v, int position, __int64 column) {
+    if (column >= perRow) return false;
+    double* matrix = this->m_pDerivativeMatrix + column;
+    // Only real inputs can be moved by a small step; others keep a zero derivative.
+    double moved = 0.0;
+    const double x = v.Real();
+    if (TProc::Type(position) == 4) moved = x + DifferenceStep(x);
+    const double step = moved - x;
+    if (TProc::Type(position) != 4 || !(step > 0.0) || !std::isfinite(moved)) {
+      for (int k = 0; k < outputs; ++k) matrix[k * perRow] = 0.0;
+      return true;
+    }
+    v.SetCurrentValue(moved);
+    const int run = CallFn(ZQ_ProcedureType::CallResiduals, true);
+    v.SetCurrentValue(x);
+    if (run < 0) {
+      if (status >= 0) status = run;
+      return true;
+    }
+    for (int k = 0; k < outputs; ++k)
+      matrix[k * perRow] = 0.0 - (zq_proc_detail::ReadReal(this->m_pBuffer + first + k) - m_pSavedOutputs[k]) / step;
+    return true;
+  });
+  PackInputVars();
+  for (int k = 0; k < outputs; ++k) zq_proc_detail::WriteReal(this->m_pBuffer + first + k, m_pSavedOutputs[k]);
+  if (status < 0) {
+    ClearDerivativeMatrix();
+    m_bNewValues = true;
+    return status;
+  }
+  m_bNewValues = false;
+  return 0;
 }
 
 // Equations ------------------------------------------------------------------------------------
