@@ -94,7 +94,7 @@ TEST(Exports, EachReferenceHolderComesFromOneLibrary) {
 }
 
 TEST(Exports, PrivateHelpersOfTheModelLibraryStayPrivate) {
-  for (const char* helper : {"RoundToInt", "TruncToInt", "UnlinkedReference"})
+  for (const char* helper : {"RoundToInt", "TruncToInt", "UnlinkedReference", "IsInSet"})
     EXPECT_FALSE(Mentions(Symbols().model, helper)) << helper;
 }
 
