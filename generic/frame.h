@@ -299,9 +299,10 @@ void CopyBookkeeping(T& self, const T& other) {
   self.Owner = other.Owner;
 }
 
+// No test for assignment to itself: then every member is assigned to itself, which each member's
+// own assignment (the host's, the library's arrays, holders and parameters) leaves unchanged.
 template <class T, bool LibraryBase>
 T& Assign(T& self, const T& other, bool move) {
-  if (&self == &other) return self;
   using B = typename T::FrameBase;
   if constexpr (LibraryBase) {
     if (move) static_cast<B&>(self) = std::move(const_cast<B&>(static_cast<const B&>(other)));

@@ -2,7 +2,10 @@
 #include <climits>
 #include <stdexcept>
 
+#include "distribution3d/distribution3d.h"
+#include "domains/domain.h"
 #include "generic/models.h"
+#include "generic/signals.h"
 #include "generic/ports.h"
 #include "generic_support.h"
 
@@ -202,6 +205,42 @@ TEST_F(Models, AssignmentCopiesMembersAndBookkeeping) {
   EXPECT_STREQ(c.USERNOTES.v(), "notes");
   EXPECT_EQ(c.Owner, &owner);
   EXPECT_EQ(&*c, &c);
+}
+
+// Assigned to itself, in either form, every member is assigned to itself and keeps its value.
+template <class T>
+void ExpectSelfAssignmentKeeps(T& x, ZQ_Container* owner) {
+  x.USERNOTES.SetCurrentValue("notes");
+  x.FirstGroup = 3;
+  x.LocalEquationCount = 4;
+  x.LocalNonZeroCount = 5;
+  x.Owner = owner;
+  T& same = x;
+  for (bool move : {false, true}) {
+    if (move) x = std::move(same);
+    else x = same;
+    EXPECT_STREQ(x.USERNOTES.v(), "notes") << T::ZQ_ContainerId() << " move " << move;
+    EXPECT_EQ(x.FirstGroup, 3);
+    EXPECT_EQ(x.LocalEquationCount, 4);
+    EXPECT_EQ(x.LocalNonZeroCount, 5);
+    EXPECT_EQ(x.Owner, owner);
+  }
+}
+
+TEST_F(Models, SelfAssignmentKeepsEveryMember) {
+  ZQ_GENERICSTRUCTURE owner(false);
+  ZQ_GENERICSTREAM stream(false);
+  ZQ_CONNECTION connection(false);
+  ZQ_DOMAIN domain(false);
+  domain.DISCRETIZATIONMETHOD.SetCurrentValue("OCFE3");
+  ZQ_DISTRIBUTION3D distribution(false);
+  distribution.YDOMAIN.SetExternalLink(&domain);
+  ExpectSelfAssignmentKeeps(stream, &owner);
+  ExpectSelfAssignmentKeeps(connection, &owner);
+  ExpectSelfAssignmentKeeps(domain, &owner);
+  ExpectSelfAssignmentKeeps(distribution, &owner);
+  EXPECT_STREQ(domain.DISCRETIZATIONMETHOD.v(), "OCFE3");
+  EXPECT_EQ(distribution.YDOMAIN.ExternalLink(), &domain);
 }
 
 // Ports -----------------------------------------------------------------------------------------
