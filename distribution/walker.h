@@ -1,5 +1,5 @@
 // The walker that runs a catalogue's block programs over up to three axes, the same for the
-// structure pass, the expression pass and the tests. It knows the notation of program.h and
+// structure pass and the expression pass (the tests reach it only through those passes). It knows the notation of program.h and
 // nothing of a particular catalogue.
 //
 // The programs are constant data, so the walker is instantiated from them while compiling: each

@@ -42,8 +42,8 @@ class HostContext {
   zq::dist::ElementTable<1> arrays_[kArrayCount];
 };
 
-// Both passes and the tests walk the catalogue through here; false when the walk could not
-// finish.
+// Both passes walk the catalogue through here (the tests run the passes, and read the catalogue's
+// data, but do not call this walk themselves); false when the walk could not finish.
 template <class Pass>
 bool WalkCatalogue(ZQ_DISTRIBUTION1D& dist, ZQ_DOMAIN& dom, Pass& pass) {
   HostContext ctx(dist, dom);

@@ -40,8 +40,8 @@ class HostContext {
   Table arrays_[kArrayCount];
 };
 
-// Both passes and the tests walk the catalogue through here; false when the walk could not
-// finish.
+// Both passes walk the catalogue through here (the tests run the passes, and read the catalogue's
+// data, but do not call this walk themselves); false when the walk could not finish.
 template <class Pass>
 bool WalkCatalogue(ZQ_DISTRIBUTION2D& dist, ZQ_DOMAIN& x, ZQ_DOMAIN& y, Pass& pass) {
   HostContext ctx(dist, x, y);
