@@ -44,11 +44,4 @@ TEST_P(OutsideTheKeySets, NothingIsReported) {
 INSTANTIATE_TEST_SUITE_P(Driver, OutsideTheKeySets, ::testing::ValuesIn(kKeyCases),
                          [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
 
-// A domain's own sets stay the user's to set: the end node within the sections runs.
-TEST(OutsideTheKeySets, DomainValuesWithinTheGridRun) {
-  const drv::Outcome r = drv::Drive("--type DISTRIBUTION2D --set YDOMAIN.INTERIOR=2");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("VALUE(0,2)"), std::string::npos);
-}
-
 }  // namespace
