@@ -4,8 +4,7 @@
 // the closed node set, which no pass changes: it is read once per view, that is once per pass.
 #pragma once
 
-#include <climits>
-
+#include "distribution/index_sets.h"
 #include "domains/domain.h"
 #include "frame/alloc.h"
 #include "host/davavi.h"
@@ -52,9 +51,8 @@ class AxisView {
     return sec ? &sec->ELEMENTLENGTH : nullptr;
   }
 
-  // Node 0, the interior nodes and the end node: a copy of INTERIOR with ENDNODE added, united
-  // into the one-element set {0}. Its members are kept after the first loop over it; without
-  // memory for them every loop iterates the host set.
+  // Node 0, the interior nodes and the end node (index_sets.h). Its members are kept after the
+  // first loop over it; without memory for them every loop iterates the host set.
   template <class Fn>
   bool ForClosed(Fn&& fn) {
     if (closedCount_ == kUnknown) KeepClosed();
@@ -72,13 +70,7 @@ class AxisView {
  private:
   static constexpr int kUnknown = -1, kNotKept = -2;
 
-  ZQ_IntSetValue ClosedSet() {
-    ZQ_IntSetValue closed(0, INT_MIN);
-    ZQ_IntSetValue inner(dom_->INTERIOR.v());
-    inner += dom_->ENDNODE.v();
-    closed += inner;
-    return closed;
-  }
+  ZQ_IntSetValue ClosedSet() { return ClosedNodes(*dom_); }
 
   void KeepClosed() {
     closedCount_ = kNotKept;

@@ -5,6 +5,7 @@
 // one-key base), ElementTable<2> over a ZQ_BASE_II, ElementTable<3> over a ZQ_BASE_III, or any
 // array derived from them. A key outside the table, or one whose element the array has not made
 // yet, goes to the array's own Find, which makes it; without memory for the table every key does.
+// A key outside the index set the array is bound to (SetDim) is refused there.
 // The table lives in host memory for one pass.
 //
 // The table holds the first key fastest, unlike the array's row-major slots: the passes walk the
@@ -56,8 +57,8 @@ class ElementTable {
   ElementTable(const ElementTable&) = delete;
   ElementTable& operator=(const ElementTable&) = delete;
 
-  // The element of the keys, made by the array when missing; null when there is no array or the
-  // host has no memory for the element.
+  // The element of the keys, made by the array when missing; null when there is no array, a key
+  // lies outside the index set the array is bound to, or the host has no memory for the element.
   [[gnu::always_inline]] ZQ_VarParam* operator()(const int* keys) {
     std::uint64_t at = 0;
     if (Index(keys, at) && slots_[at]) [[likely]] return slots_[at];
@@ -75,8 +76,16 @@ class ElementTable {
   }
 
  private:
+  // A key outside the index set an array is bound to names no element of it: the array's Find
+  // would make one there, and the key with it, so it is not asked. An unbound array has no such
+  // bounds and makes what it is asked for.
   [[gnu::noinline]] ZQ_VarParam* Missing(const int* keys) {
-    return array_ ? static_cast<ZQ_VarParam*>(find_(array_, keys)) : nullptr;
+    if (!array_) return nullptr;
+    for (int d = 0; d < N; ++d) {
+      int pos = 0;
+      if (const ZQ_Set* bound = array_->DeclaredSet(d); bound && !bound->v().SetContains(keys[d], pos)) return nullptr;
+    }
+    return static_cast<ZQ_VarParam*>(find_(array_, keys));
   }
 
   // The keys' place in the table; false without a table or outside it.

@@ -12,7 +12,8 @@
 //   int Order(int axis), OrderUsed(int axis)      HOaD and HOaDU
 //   bool Integral(const char* name)               name is a member of INTEGRALS
 //   ZQ_VarParam* Element(int array, const int* keys)  the element of the keys (x first), made
-//                                                  when missing; null without memory
+//                                                  when missing; null outside the array's index
+//                                                  sets or without memory
 //   void Prefetch(int array, const int* keys)     starts loading that element if it exists
 // Only the membership of INTEGRALS and the element boundary condition, which no pass changes,
 // are read once per block, and each axis's closed node set once per walk (axis.h).
@@ -22,8 +23,9 @@
 // does not depend on the pass: it reaches Instance<E> through a table of one entry per template,
 // so that both passes share one instantiation of every program.
 //
-// Keys are formed in 64 bits. A key or loop bound beyond int, or a term that cannot be had (no
-// memory), ends the walk: Walk returns false and nothing more is emitted.
+// Keys are formed in 64 bits. A key or loop bound beyond int, or a term that cannot be had (a key
+// outside its array's index sets, no memory), ends the walk: Walk returns false and nothing more
+// is emitted.
 #pragma once
 
 #include <algorithm>
@@ -217,11 +219,10 @@ class Walker {
       } else {
         long long hi = 0;
         if (!Value<B, n.hi.at, n.hi.at + n.hi.len>(hi) || !FitsInt(hi)) return false;
-        // The members of the host's range set: [lo : INT_MIN] holds lo alone, and a range of more
-        // than INT_MAX members holds none.
-        if (hi == INT_MIN) hi = lo;
-        if (hi - lo + 1 > INT_MAX) return true;
-        for (long long v = lo; v <= hi; ++v)
+        // The members of the host's range set, as the index sets read it.
+        long long last = 0;
+        if (!RangeLast(lo, hi, last)) return true;
+        for (long long v = lo; v <= last; ++v)
           if (!(Bind<B, n.var>(static_cast<int>(v)) && Exec<B, n.a, n.var>())) return false;
         return true;
       }

@@ -1,7 +1,6 @@
 #include "distribution1d/distribution1d.h"
 
-#include <climits>
-
+#include "distribution/index_sets.h"
 #include "distribution/passes.h"
 #include "distribution1d/context1d.h"
 #include "domains/domain.h"
@@ -58,32 +57,13 @@ void ZQ_DISTRIBUTION1D::AssignMembers(const ZQ_DISTRIBUTION1D& other, bool move)
 bool ZQ_DISTRIBUTION1D::IndexSetStatements(int a, int b, int pass) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
   if (!dom) return true;
-  const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
-  {
-    ZQ_IntSetValue range(0, dom->ENDNODE.v());
-    ZQ_Value value(range, ub, ua, 1);
-    InitialiseInternalIndexSet(ZQ_VALUE_SET1, &value, pass);
-  }
-  {
-    const int m1 = HIGHESTORDERXDERIVATIVEUSED.v() > 0 ? 1 : 0;
-    ZQ_IntSetValue range(0, dom->ENDNODE.v() * m1);
-    ZQ_Value value(range, ub, ua, 2);
-    InitialiseInternalIndexSet(ZQ_DDX_SET1, &value, pass);
-  }
-  {
-    const int m2 = HIGHESTORDERXDERIVATIVEUSED.v() > 1 ? 1 : 0;
-    ZQ_IntSetValue range(1, dom->ENDNODE.v() * m2);
-    range *= dom->INTERIOR.v();
-    ZQ_Value value(range, ub, ua, 3);
-    InitialiseInternalIndexSet(ZQ_D2DX2_SET1, &value, pass);
-  }
-  const int r = zq::d1::IdxRequested(INTEGRALS);
-  const long long last = static_cast<long long>(dom->ENDNODE.v()) * (2 * r - 1);
-  if (last < INT_MIN || last > INT_MAX) return false;
-  ZQ_IntSetValue range(0, static_cast<int>(last));
-  ZQ_Value value(range, ub, ua, 4);
-  InitialiseInternalIndexSet(ZQ_IDX_SET1, &value, pass);
-  return true;
+  zq::dist::IndexSetProgram st(*this, a, b, pass);
+  st.Range(ZQ_VALUE_SET1, 0, 1, dom->ENDNODE.v());
+  st.Range(ZQ_DDX_SET1, 0, HIGHESTORDERXDERIVATIVEUSED.v() > 0 ? 1 : 0, dom->ENDNODE.v());
+  st.RangeWithin(ZQ_D2DX2_SET1, 1, HIGHESTORDERXDERIVATIVEUSED.v() > 1 ? 1 : 0, dom->ENDNODE.v(),
+                 dom->INTERIOR.v());
+  st.Range(ZQ_IDX_SET1, 0, 2 * zq::d1::IdxRequested(INTEGRALS) - 1, dom->ENDNODE.v());
+  return st.Complete();
 }
 
 // Statements 5 to 7: the derivative orders from the domain, and no integrals by default.

@@ -1,5 +1,6 @@
 #include "distribution2d/distribution2d.h"
 
+#include "distribution/index_sets.h"
 #include "distribution/passes.h"
 #include "distribution2d/context2d.h"
 #include "distribution2d/links2d.h"
@@ -72,53 +73,24 @@ bool ZQ_DISTRIBUTION2D::IndexSetStatements(int a, int b, int pass) {
   ZQ_DOMAIN* const x = Linked(XDOMAIN);
   ZQ_DOMAIN* const y = Linked(YDOMAIN);
   if (!x || !y) return true;
-  const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
-  auto hand = [&](ZQ_INTEGERSET& set, ZQ_Value value) { InitialiseInternalIndexSet(set, &value, pass); };
-  // [0 : m*EX], the multiplier worked out by the caller before EX is read.
-  auto xKeys = [&](ZQ_INTEGERSET& set, int m, int k) {
-    int last;
-    if (!zq::d2::ScaledKey(m, x->ENDNODE.v(), last)) return false;
-    hand(set, ZQ_Value(ZQ_IntSetValue(0, last), ub, ua, k));
-    return true;
+  zq::dist::IndexSetProgram st(*this, a, b, pass);
+  // An array's x key over [0 : m*EX], the multiplier worked out before EX is read, and its y key.
+  auto keys = [&](ZQ_INTEGERSET& xs, ZQ_INTEGERSET& ys, int m) {
+    st.Range(xs, 0, m, x->ENDNODE.v());
+    st.Range(ys, 0, 1, y->ENDNODE.v());
   };
-  auto yKeys = [&](ZQ_INTEGERSET& set, int k) { hand(set, ZQ_Value(ZQ_IntSetValue(0, y->ENDNODE.v()), ub, ua, k)); };
-  // {0} ∪ (interior ∪ {end}), built in the order the host's set operations are given.
-  auto closure = [](ZQ_DOMAIN& d) {
-    ZQ_IntSetValue inner(d.INTERIOR.v());
-    inner += d.ENDNODE.v();
-    ZQ_IntSetValue all(0, INT_MIN);
-    all += inner;
-    return all;
-  };
+  auto on = [](bool used) { return used ? 1 : 0; };
 
-  if (!xKeys(ZQ_VALUE_SET1, 1, 1)) return false;
-  yKeys(ZQ_VALUE_SET2, 2);
-  if (!xKeys(ZQ_DDX_SET1, HIGHESTORDERXDERIVATIVEUSED.v() > 0 ? 1 : 0, 3)) return false;
-  yKeys(ZQ_DDX_SET2, 4);
-  if (!xKeys(ZQ_DDY_SET1, HIGHESTORDERYDERIVATIVEUSED.v() > 0 ? 1 : 0, 5)) return false;
-  yKeys(ZQ_DDY_SET2, 6);
-  {
-    const int end = x->ENDNODE.v();
-    const int m = HIGHESTORDERXDERIVATIVEUSED.v() > 1 ? 1 : 0;
-    ZQ_IntSetValue range(1, m * end);  // m is 0 or 1: no overflow
-    range *= x->INTERIOR.v();
-    hand(ZQ_D2DX2_SET1, ZQ_Value(static_cast<const SUValue&>(range), ub, ua, 7));
-  }
-  hand(ZQ_D2DX2_SET2, ZQ_Value(static_cast<const SUValue&>(closure(*y)), ub, ua, 8));
-  {
-    const int m = HIGHESTORDERYDERIVATIVEUSED.v() > 1 ? 1 : 0;
-    const ZQ_IntSetValue ends = closure(*x);
-    ZQ_IntSetValue range(0, m * x->ENDNODE.v());
-    range *= ends;
-    hand(ZQ_D2DY2_SET1, ZQ_Value(static_cast<const SUValue&>(range), ub, ua, 9));
-  }
-  if (!xKeys(ZQ_IDX_SET1, 2 * zq::d2::XIntegralOpen(INTEGRALS) - 1, 10)) return false;
-  yKeys(ZQ_IDX_SET2, 11);
-  if (!xKeys(ZQ_IDY_SET1, 2 * zq::d2::Requested(INTEGRALS, "idy") - 1, 12)) return false;
-  yKeys(ZQ_IDY_SET2, 13);
-  if (!xKeys(ZQ_IDXDY_SET1, 2 * zq::d2::Requested(INTEGRALS, "idxdy") - 1, 14)) return false;
-  yKeys(ZQ_IDXDY_SET2, 15);
-  return true;
+  keys(ZQ_VALUE_SET1, ZQ_VALUE_SET2, 1);
+  keys(ZQ_DDX_SET1, ZQ_DDX_SET2, on(HIGHESTORDERXDERIVATIVEUSED.v() > 0));
+  keys(ZQ_DDY_SET1, ZQ_DDY_SET2, on(HIGHESTORDERYDERIVATIVEUSED.v() > 0));
+  st.RangeWithin(ZQ_D2DX2_SET1, 1, on(HIGHESTORDERXDERIVATIVEUSED.v() > 1), x->ENDNODE.v(), x->INTERIOR.v());
+  st.ClosedWithin(ZQ_D2DX2_SET2, *y, 1, y->ENDNODE.v());
+  st.ClosedWithin(ZQ_D2DY2_SET1, *x, on(HIGHESTORDERYDERIVATIVEUSED.v() > 1), x->ENDNODE.v());
+  keys(ZQ_IDX_SET1, ZQ_IDX_SET2, 2 * zq::d2::XIntegralOpen(INTEGRALS) - 1);
+  keys(ZQ_IDY_SET1, ZQ_IDY_SET2, 2 * zq::d2::Requested(INTEGRALS, "idy") - 1);
+  keys(ZQ_IDXDY_SET1, ZQ_IDXDY_SET2, 2 * zq::d2::Requested(INTEGRALS, "idxdy") - 1);
+  return st.Complete();
 }
 
 // Statements 16 to 20: the derivative orders from the domains, the orders in use from those just

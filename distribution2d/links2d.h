@@ -2,8 +2,6 @@
 // domains, the array that VALUE holds and the requested integrals, each found afresh when asked.
 #pragma once
 
-#include <climits>
-
 #include "distribution2d/distribution2d.h"
 #include "domains/domain.h"
 #include "frame/isinset.h"
@@ -30,14 +28,6 @@ inline int Requested(ZQ_STRINGSET& integrals, const char* name) {
 // second test is made only when the first fails.
 inline int XIntegralOpen(ZQ_STRINGSET& integrals) {
   return Requested(integrals, "idx") || Requested(integrals, "idxdy") ? 1 : 0;
-}
-
-// m * end as a key, formed in 64 bits: false when it lies beyond int.
-inline bool ScaledKey(int m, int end, int& key) {
-  const long long k = static_cast<long long>(m) * end;
-  if (k < INT_MIN || k > INT_MAX) return false;
-  key = static_cast<int>(k);
-  return true;
 }
 
 }  // namespace zq::d2

@@ -1,8 +1,6 @@
 #include "distribution3d/distribution3d.h"
 
-#include <climits>
-#include <cstdint>
-
+#include "distribution/index_sets.h"
 #include "distribution/passes.h"
 #include "distribution3d/context3d.h"
 #include "domains/domain.h"
@@ -32,68 +30,12 @@ struct Axes {
 
 Axes LinkedAxes(ZQ_DISTRIBUTION3D& d) { return {Linked(d.XDOMAIN), Linked(d.YDOMAIN), Linked(d.ZDOMAIN)}; }
 
-// {0} ∪ INTERIOR ∪ {ENDNODE}, composed the way the host is asked for it: a copy of INTERIOR,
-// ENDNODE added to it, the copy united into the one-element set {0}.
-ZQ_IntSetValue ClosedNodes(ZQ_DOMAIN& dom) {
-  ZQ_IntSetValue inner(dom.INTERIOR.v());
-  inner += dom.ENDNODE.v();
-  ZQ_IntSetValue closed(0, INT_MIN);
-  closed += inner;
-  return closed;
-}
-
-// [first : last] as a host range, or false when last lies beyond int: such a key is never
-// formed. The host reads a last bound of INT_MIN as "first alone", so an empty range is asked
-// for with a last bound below first instead.
-bool RangeOf(int first, std::int64_t last, ZQ_IntSetValue& out) {
-  if (last < INT_MIN || last > INT_MAX) return false;
-  if (last == INT_MIN && first > INT_MIN) last = static_cast<std::int64_t>(first) - 1;
-  out = ZQ_IntSetValue(first, static_cast<int>(last));
-  return true;
-}
-
 // +1 when one of the names is in INTEGRALS (tested in order, stopping at the first), else -1.
 template <class... Names>
 int Requested(ZQ_STRINGSET& integrals, Names... names) {
   const bool any = ((IsInSet(names, integrals.v()) != 0) || ...);
   return any ? 1 : -1;
 }
-
-// One index-set statement after the other, each value carrying b, a and its number.
-class Statements {
- public:
-  Statements(ZQ_DISTRIBUTION3D& d, int a, int b, int pass)
-      : d_(d), a_(static_cast<unsigned>(a)), b_(static_cast<unsigned>(b)), pass_(pass) {}
-
-  // Once a statement could not be made the program ends there: nothing after it is made.
-  template <class SetValue>
-  void Make(ZQ_INTEGERSET& target, const SetValue& set) {
-    if (!complete_) return;
-    ZQ_Value value(set, b_, a_, ++k_);
-    d_.InitialiseInternalIndexSet(target, &value, pass_);
-  }
-  // [first : factor * end], the product in 64 bits; a bound beyond int ends the program.
-  void Range(ZQ_INTEGERSET& target, int first, int factor, int end) {
-    ZQ_IntSetValue range(0, -1);
-    if (RangeOf(first, static_cast<std::int64_t>(factor) * end, range)) Make(target, range);
-    else complete_ = false;
-  }
-  // Three statements for an array's keys: x over [0 : factor * EX], y over [0 : EY], z over
-  // [0 : EZ]; the factor switches the array on (1) or off (0, or -1 for the integrals).
-  void Box(ZQ_INTEGERSET& x, ZQ_INTEGERSET& y, ZQ_INTEGERSET& z, Axes axes, int factor) {
-    Range(x, 0, factor, axes.x->ENDNODE.v());
-    Range(y, 0, 1, axes.y->ENDNODE.v());
-    Range(z, 0, 1, axes.z->ENDNODE.v());
-  }
-  bool Complete() const { return complete_; }
-
- private:
-  ZQ_DISTRIBUTION3D& d_;
-  unsigned a_, b_;
-  int pass_;
-  int k_ = 0;
-  bool complete_ = true;
-};
 
 }  // namespace
 
@@ -198,43 +140,40 @@ void ZQ_DISTRIBUTION3D::AssignMembers(const ZQ_DISTRIBUTION3D& other, bool move)
 bool ZQ_DISTRIBUTION3D::IndexSetStatements(int a, int b, int pass) {
   const Axes axes = LinkedAxes(*this);
   if (!axes) return true;
-  Statements st(*this, a, b, pass);
+  zq::dist::IndexSetProgram st(*this, a, b, pass);
   auto on = [](bool used) { return used ? 1 : 0; };
-
-  st.Box(ZQ_VALUE_SET1, ZQ_VALUE_SET2, ZQ_VALUE_SET3, axes, 1);
-  st.Box(ZQ_DDX_SET1, ZQ_DDX_SET2, ZQ_DDX_SET3, axes, on(HIGHESTORDERXDERIVATIVEUSED.v() > 0));
-  st.Box(ZQ_DDY_SET1, ZQ_DDY_SET2, ZQ_DDY_SET3, axes, on(HIGHESTORDERYDERIVATIVEUSED.v() > 0));
-  st.Box(ZQ_DDZ_SET1, ZQ_DDZ_SET2, ZQ_DDZ_SET3, axes, on(HIGHESTORDERZDERIVATIVEUSED.v() > 0));
-  {  // 13: [1 : u EX] ∩ INTERIOR of x, the interior read first
-    ZQ_IntSetValue interior(axes.x->INTERIOR.v());
-    ZQ_IntSetValue range(0, -1);
-    RangeOf(1, on(HIGHESTORDERXDERIVATIVEUSED.v() > 1) * axes.x->ENDNODE.v(), range);
-    range *= interior;
-    st.Make(ZQ_D2DX2_SET1, static_cast<const SUValue&>(range));
-  }
-  st.Make(ZQ_D2DX2_SET2, static_cast<const SUValue&>(ClosedNodes(*axes.y)));
-  st.Make(ZQ_D2DX2_SET3, static_cast<const SUValue&>(ClosedNodes(*axes.z)));
-  // 16 and 18: [0 : u EX] ∩ closed x, the closed set built first. (u EX with u 0 or 1 always
-  // fits int, here and in 13.)
-  auto closedX = [&](int used) {
-    ZQ_IntSetValue closed = ClosedNodes(*axes.x);
-    ZQ_IntSetValue range(0, -1);
-    RangeOf(0, used * axes.x->ENDNODE.v(), range);
-    range *= closed;
-    return range;
+  // Three statements for an array's keys: x over [0 : factor * EX], y over [0 : EY], z over
+  // [0 : EZ]; the factor switches the array on (1) or off (0, or -1 for the integrals).
+  auto box = [&](ZQ_INTEGERSET& x, ZQ_INTEGERSET& y, ZQ_INTEGERSET& z, int factor) {
+    st.Range(x, 0, factor, axes.x->ENDNODE.v());
+    st.Range(y, 0, 1, axes.y->ENDNODE.v());
+    st.Range(z, 0, 1, axes.z->ENDNODE.v());
   };
-  st.Make(ZQ_D2DY2_SET1, static_cast<const SUValue&>(closedX(on(HIGHESTORDERYDERIVATIVEUSED.v() > 1))));
-  st.Make(ZQ_D2DY2_SET3, static_cast<const SUValue&>(ClosedNodes(*axes.z)));
-  st.Make(ZQ_D2DZ2_SET1, static_cast<const SUValue&>(closedX(on(HIGHESTORDERZDERIVATIVEUSED.v() > 1))));
-  st.Make(ZQ_D2DZ2_SET2, static_cast<const SUValue&>(ClosedNodes(*axes.y)));
+  auto closed = [&](ZQ_INTEGERSET& target, ZQ_DOMAIN& dom, int factor) {
+    st.ClosedWithin(target, dom, factor, dom.ENDNODE.v());
+  };
+
+  box(ZQ_VALUE_SET1, ZQ_VALUE_SET2, ZQ_VALUE_SET3, 1);
+  box(ZQ_DDX_SET1, ZQ_DDX_SET2, ZQ_DDX_SET3, on(HIGHESTORDERXDERIVATIVEUSED.v() > 0));
+  box(ZQ_DDY_SET1, ZQ_DDY_SET2, ZQ_DDY_SET3, on(HIGHESTORDERYDERIVATIVEUSED.v() > 0));
+  box(ZQ_DDZ_SET1, ZQ_DDZ_SET2, ZQ_DDZ_SET3, on(HIGHESTORDERZDERIVATIVEUSED.v() > 0));
+  // 13: [1 : u EX] ∩ INTERIOR of x, the interior read first.
+  st.RangeWithin(ZQ_D2DX2_SET1, 1, on(HIGHESTORDERXDERIVATIVEUSED.v() > 1), axes.x->ENDNODE.v(),
+                 ZQ_IntSetValue(axes.x->INTERIOR.v()));
+  closed(ZQ_D2DX2_SET2, *axes.y, 1);
+  closed(ZQ_D2DX2_SET3, *axes.z, 1);
+  closed(ZQ_D2DY2_SET1, *axes.x, on(HIGHESTORDERYDERIVATIVEUSED.v() > 1));
+  closed(ZQ_D2DY2_SET3, *axes.z, 1);
+  closed(ZQ_D2DZ2_SET1, *axes.x, on(HIGHESTORDERZDERIVATIVEUSED.v() > 1));
+  closed(ZQ_D2DZ2_SET2, *axes.y, 1);
   // An integral name switches on every integral its own is built from.
-  st.Box(ZQ_IDX_SET1, ZQ_IDX_SET2, ZQ_IDX_SET3, axes, Requested(INTEGRALS, "idx", "idxdy", "idxdz", "idxdydz"));
-  st.Box(ZQ_IDY_SET1, ZQ_IDY_SET2, ZQ_IDY_SET3, axes, Requested(INTEGRALS, "idy", "idydz"));
-  st.Box(ZQ_IDZ_SET1, ZQ_IDZ_SET2, ZQ_IDZ_SET3, axes, Requested(INTEGRALS, "idz"));
-  st.Box(ZQ_IDXDY_SET1, ZQ_IDXDY_SET2, ZQ_IDXDY_SET3, axes, Requested(INTEGRALS, "idxdy", "idxdydz"));
-  st.Box(ZQ_IDXDZ_SET1, ZQ_IDXDZ_SET2, ZQ_IDXDZ_SET3, axes, Requested(INTEGRALS, "idxdz"));
-  st.Box(ZQ_IDYDZ_SET1, ZQ_IDYDZ_SET2, ZQ_IDYDZ_SET3, axes, Requested(INTEGRALS, "idydz"));
-  st.Box(ZQ_IDXDYDZ_SET1, ZQ_IDXDYDZ_SET2, ZQ_IDXDYDZ_SET3, axes, Requested(INTEGRALS, "idxdydz"));
+  box(ZQ_IDX_SET1, ZQ_IDX_SET2, ZQ_IDX_SET3, Requested(INTEGRALS, "idx", "idxdy", "idxdz", "idxdydz"));
+  box(ZQ_IDY_SET1, ZQ_IDY_SET2, ZQ_IDY_SET3, Requested(INTEGRALS, "idy", "idydz"));
+  box(ZQ_IDZ_SET1, ZQ_IDZ_SET2, ZQ_IDZ_SET3, Requested(INTEGRALS, "idz"));
+  box(ZQ_IDXDY_SET1, ZQ_IDXDY_SET2, ZQ_IDXDY_SET3, Requested(INTEGRALS, "idxdy", "idxdydz"));
+  box(ZQ_IDXDZ_SET1, ZQ_IDXDZ_SET2, ZQ_IDXDZ_SET3, Requested(INTEGRALS, "idxdz"));
+  box(ZQ_IDYDZ_SET1, ZQ_IDYDZ_SET2, ZQ_IDYDZ_SET3, Requested(INTEGRALS, "idydz"));
+  box(ZQ_IDXDYDZ_SET1, ZQ_IDXDYDZ_SET2, ZQ_IDXDYDZ_SET3, Requested(INTEGRALS, "idxdydz"));
   return st.Complete();
 }
 

@@ -289,10 +289,11 @@ TEST_F(Assignments3, EndNodeWhoseNegationLeavesInt) {
     const auto& log = davavi_test::Assignments();
     ASSERT_EQ(log.size(), c.made);
     for (std::size_t n = 0; n < c.made && n < 19; ++n) EXPECT_EQ(log[n].k, static_cast<int>(n) + 1);
-    // [0 : INT_MIN] is empty, although the host reads INT_MIN as a last bound as "first alone".
-    EXPECT_EQ(Members(d.ZQ_VALUE_SET1), "");
-    EXPECT_EQ(Members(d.ZQ_DDX_SET1), "");
-    EXPECT_EQ(Members(d.ZQ_D2DY2_SET1), "");
+    // The host reads INT_MIN as a last bound as "first alone", and so do the statements:
+    // [0 : INT_MIN] is {0}, [1 : INT_MIN] ∩ IX is empty since IX is.
+    EXPECT_EQ(Members(d.ZQ_VALUE_SET1), "0");
+    EXPECT_EQ(Members(d.ZQ_DDX_SET1), "0");
+    EXPECT_EQ(Members(d.ZQ_D2DY2_SET1), "0");
     EXPECT_EQ(Members(d.ZQ_D2DX2_SET1), "");
   }
 }

@@ -159,6 +159,18 @@ ZQ_Type* Current(const ZQ_Container* owner, const char* name) {
   return holder ? holder->VirtualLink() : nullptr;
 }
 
+namespace {
+
+bool IsInternalIndexSet(const std::string& name) {
+  std::string up = name;
+  for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto at = up.rfind("_SET");
+  return up.rfind("ZQ_", 0) == 0 && at != std::string::npos && at + 4 < up.size() &&
+         up.find_first_not_of("0123456789", at + 4) == std::string::npos;
+}
+
+}  // namespace
+
 void EnterValue(const ZQ_Container* owner, const std::string& name, const std::string& text,
                 const std::string& ownerWords) {
   const std::string option = "--set " + name;
@@ -173,6 +185,8 @@ void EnterValue(const ZQ_Container* owner, const std::string& name, const std::s
   if (dynamic_cast<ZQ_Matrix*>(property) || dynamic_cast<ZQ_Container*>(property)) {
     throw UsageError{option + ": " + name + " holds no single value to set"};
   } else if (auto* set = dynamic_cast<ZQ_Set*>(property)) {
+    // The index sets ZQ_<ARRAY>_SET<n> are the type's own, made by its assignments from other values.
+    if (IsInternalIndexSet(name)) throw UsageError{option + ": " + name + " is an index set the type makes itself"};
     // An integer set takes the value as its one member, a string set a comma list as its members.
     if (set->v().Type() == ZQ_TypeIntegerSet) {
       value.SetInteger(ParseInt(option, text));
