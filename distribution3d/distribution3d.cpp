@@ -138,6 +138,13 @@ void ZQ_DISTRIBUTION3D::AssignMembers(const ZQ_DISTRIBUTION3D& other, bool move)
 // derivative orders in use and the integrals requested. Every switch sits on the x key. A bound
 // beyond int ends the program there.
 bool ZQ_DISTRIBUTION3D::IndexSetStatements(int a, int b, int pass) {
+  m_unfinished = true;
+  const bool done = IndexSets(a, b, pass);
+  m_unfinished = !(done && pass == 1);
+  return done;
+}
+
+bool ZQ_DISTRIBUTION3D::IndexSets(int a, int b, int pass) {
   const Axes axes = LinkedAxes(*this);
   if (!axes) return true;
   zq::dist::IndexSetProgram st(*this, a, b, pass);
@@ -224,9 +231,11 @@ bool WalkLinked(ZQ_DISTRIBUTION3D& d, Pass&& pass) {
 }  // namespace
 
 bool ZQ_DISTRIBUTION3D::DeclareEquations(int& n) {
+  if (m_unfinished) return false;
   return WalkLinked(*this, zq::dist::StructurePass(*this, FirstGroup, n));
 }
 
 bool ZQ_DISTRIBUTION3D::EmitEquations(int& n, __int64*& first, __int64*& second) {
+  if (m_unfinished) return false;
   return WalkLinked(*this, zq::dist::ExpressionPass(*this, *this, FirstGroup, n, first, second));
 }

@@ -50,7 +50,7 @@ class ZQ_API ZQ_DOMAIN : public ZQ_ModelTypeEx2 {
  private:
   void RegisterMembers(ZQ_Container* registrar);
   void AssignMembers(const ZQ_DOMAIN& other, bool move);
-  void IndexSetStatements(int a, int b, int pass);
+  bool IndexSetStatements(int a, int b, int pass);
   bool ParameterStatements(int a, int b);
   void BindArrays();
 
@@ -71,6 +71,9 @@ class ZQ_API ZQ_DOMAIN : public ZQ_ModelTypeEx2 {
   ZQ_REALPARAMETER* PolyPoint(int q);
   bool IsMethod(const char* name);
   bool IsEqualSpacingMethod();
+  // Whether the values now current can be honoured by a method: a known one, at least one
+  // section, at least its element's inner points and a node interval in every section.
+  bool Honourable();
 
   ZQ_BOOKKEEPING
 };

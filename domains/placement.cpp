@@ -67,8 +67,9 @@ bool ZQ_DOMAIN::IsEqualSpacingMethod() {
   return IsMethod("FFD2") || IsMethod("CFD2") || IsMethod("BFD2") || IsMethod("CFD4") || IsMethod("UBFD4");
 }
 
-// Statements 1 to 3, before and after the parameter statements.
-void ZQ_DOMAIN::IndexSetStatements(int a, int b, int pass) {
+// Statements 1 to 3, before and after the parameter statements. Values no method can honour (the
+// host keeps what the user fixed) are placed as they stand, but the run is no success.
+bool ZQ_DOMAIN::IndexSetStatements(int a, int b, int pass) {
   {
     ZQ_Value v(Range(1, NUMSECTIONS.v()), static_cast<unsigned>(b), static_cast<unsigned>(a), 1);
     InitialiseInternalIndexSet(ZQ_SECTION_SET1, &v, pass);
@@ -81,6 +82,7 @@ void ZQ_DOMAIN::IndexSetStatements(int a, int b, int pass) {
     ZQ_Value v(Range(1, NUMPOLYPOINTS.v()), static_cast<unsigned>(b), static_cast<unsigned>(a), 3);
     InitialiseInternalIndexSet(ZQ_POLYPOINT_SET1, &v, pass);
   }
+  return pass == 0 || Honourable();
 }
 
 // Statements 4 to 48. When the host cannot make an element that a statement needs (no memory),
@@ -125,6 +127,26 @@ bool ZQ_DOMAIN::ParameterStatements(int a, int b) {
     Put(INTERIOR, Range(1, static_cast<long long>(TruncToInt(Sigma00000000054399A0())) - 1), b, a, 42);
   Put(ENDNODE, TruncToInt(Sigma000000000543A8A0()), b, a, 43);
   return NodePositions(a, b);
+}
+
+bool ZQ_DOMAIN::Honourable() {
+  static constexpr struct {
+    const char* name;
+    int points;  // inner points of an element the method's equations need
+  } kMethods[] = {{"BFD1", 0}, {"BFD2", 0}, {"FFD1", 0}, {"FFD2", 0},  {"CFD2", 0},
+                  {"CFD4", 0}, {"UBFD4", 0}, {"OCFE2", 1}, {"OCFE3", 2}, {"OCFE4", 3}};
+  const auto* method = std::find_if(std::begin(kMethods), std::end(kMethods),
+                                    [this](const auto& m) { return IsMethod(m.name); });
+  if (method == std::end(kMethods) || NUMSECTIONS.v() < 1 || NUMPOLYPOINTS.v() < method->points) return false;
+  // Reads the sections that exist and makes none.
+  auto* sections = static_cast<SectionArray*>(SECTION.VirtualLink());
+  if (!sections) return false;
+  for (int s = 1; s <= NUMSECTIONS.v(); ++s) {
+    const int slot = sections->SlotOf(s);
+    auto* section = slot < 0 ? nullptr : static_cast<ZQ_SECTIONDATAMODEL*>(sections->ElementVector().At(slot));
+    if (!section || section->NODECOUNT.v() < 1) return false;
+  }
+  return true;
 }
 
 // Statements 6 to 23: the least node count and the inner points that the method implies. A

@@ -212,36 +212,48 @@ void Construct(T& self) {
   if constexpr (Has_RegisterMembers<T>()) Access::RegisterMembers(self, Registrar(self));
 }
 
+// What a pass or the assignments return when the host ran out of memory for its own records
+// (its services throw std::bad_alloc then): no exception leaves a call the host makes.
+inline constexpr int kNoMemory = -1;
+
 template <class T>
 long ExecuteAssignments0(T& self, int a, int b) {
-  // One less per level towards the base; wraps instead of overflowing at the lowest a.
-  const int below = static_cast<int>(static_cast<unsigned>(a) - 1u);
-  long status = self.T::FrameBase::ExecuteAssignments(below, b);
-  // A program that could not finish is no success: the base's failure, else one of its own.
-  const long unfinished = status < 0 ? status : -1;
-  for (int pass = 0;;) {
-    if constexpr (Has_IndexSetStatements<T>()) {
-      if (!Access::IndexSetStatements(self, a, b, pass)) return unfinished;
+  try {
+    // One less per level towards the base; wraps instead of overflowing at the lowest a.
+    const int below = static_cast<int>(static_cast<unsigned>(a) - 1u);
+    long status = self.T::FrameBase::ExecuteAssignments(below, b);
+    // A program that could not finish is no success: the base's failure, else one of its own.
+    const long unfinished = status < 0 ? status : -1;
+    for (int pass = 0;;) {
+      if constexpr (Has_IndexSetStatements<T>()) {
+        if (!Access::IndexSetStatements(self, a, b, pass)) return unfinished;
+      }
+      if (pass++ != 0) break;
+      if constexpr (Has_ParameterStatements<T>()) {
+        if (!Access::ParameterStatements(self, a, b)) return unfinished;
+      }
     }
-    if (pass++ != 0) break;
-    if constexpr (Has_ParameterStatements<T>()) {
-      if (!Access::ParameterStatements(self, a, b)) return unfinished;
-    }
+    return status;
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
   }
-  return status;
 }
 
 template <class T>
 void SetDims(T& self) {
-  if constexpr (Has_BindArrays<T>()) Access::BindArrays(self);
-  self.T::FrameBase::SetDims();
+  // Nothing to report through: arrays left unbound make the passes that need them fail.
+  try {
+    if constexpr (Has_BindArrays<T>()) Access::BindArrays(self);
+    self.T::FrameBase::SetDims();
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // What an equation pass returns when it could not finish.
 inline constexpr int kPassFailed = -1;
 
 template <class T>
-int SetUpEquations(T& self) {
+int SetUpEquationsOwn(T& self) {
   int n = self.T::FrameBase::SetUpEquations();
   if (n < 0) return n;
   self.FirstGroup = ZQ_ModelType::m_stLastGroup;
@@ -256,7 +268,7 @@ int SetUpEquations(T& self) {
 }
 
 template <class T>
-int JacPattern(T& self, __int64*& first, __int64*& second, ZQ_EquationType** equations) {
+int JacPatternOwn(T& self, __int64*& first, __int64*& second, ZQ_EquationType** equations) {
   static_cast<ZQ_ModelExtensions&>(self).ResetExpressions();
   int n = self.T::FrameBase::JacPattern(first, second, equations);
   __int64* const start = first;
@@ -269,6 +281,25 @@ int JacPattern(T& self, __int64*& first, __int64*& second, ZQ_EquationType** equ
   }
   self.LocalNonZeroCount = static_cast<std::int64_t>(first - start);
   return n;
+}
+
+template <class T>
+int SetUpEquations(T& self) {
+  try {
+    return SetUpEquationsOwn(self);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+}
+
+template <class T>
+int JacPattern(T& self, __int64*& first, __int64*& second, ZQ_EquationType** equations) {
+  try {
+    return JacPatternOwn(self, first, second, equations);
+  } catch (const std::bad_alloc&) {
+    self.LocalNonZeroCount = 0;
+    return kNoMemory;
+  }
 }
 
 template <class T, bool LibraryBase>

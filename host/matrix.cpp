@@ -340,7 +340,11 @@ void ZQ_Matrix::CancelDependenceOnDeclaredSets() {
     if (set && DependsOn(set))
       set->RemoveDependent(this);
   }
-  davavi::LogHostCall(this, "CancelDependenceOnDeclaredSets");
+  // Runs from the destructor too, where nothing may throw: an entry without memory is left out.
+  try {
+    davavi::LogHostCall(this, "CancelDependenceOnDeclaredSets");
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 int ZQ_Matrix::PortCount(bool) const {

@@ -19,6 +19,15 @@ std::atomic<long> g_failAt{0};
 std::atomic<bool> g_failAll{false};
 std::atomic<std::size_t> g_lastSize{0};
 std::atomic<std::size_t> g_budget{0};
+std::atomic<std::size_t> g_recordBytes{0};
+
+// Whether `bytes` more fit in the budget beside the blocks and records held.
+bool WithinBudget(std::size_t bytes) noexcept {
+  const std::size_t budget = g_budget.load(std::memory_order_relaxed);
+  if (!budget) return true;
+  const std::size_t held = g_liveBytes.load(std::memory_order_relaxed) + g_recordBytes.load(std::memory_order_relaxed);
+  return bytes <= budget - std::min(budget, held);
+}
 std::string g_environmentProblem;
 
 // A whole number of at least 1, optionally followed by one of the `suffixes` (each a power of
@@ -204,8 +213,7 @@ void* MyAllocate(std::size_t count) noexcept {
   }
   std::size_t rounded = count == 0 ? 16 : (count + 15) / 16 * 16;
   if (rounded < count) return nullptr;
-  const std::size_t budget = g_budget.load(std::memory_order_relaxed);
-  if (budget && rounded > budget - std::min(budget, g_liveBytes.load(std::memory_order_relaxed))) return nullptr;
+  if (!WithinBudget(rounded)) return nullptr;
   void* p = g_small.Take(rounded);
   std::size_t held = rounded;
   if (!p) {
@@ -229,6 +237,14 @@ void MyFree(void* block) noexcept {
   g_liveBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
   std::free(block);
 }
+
+bool davavi::ChargeRecord(std::size_t bytes) noexcept {
+  if (!WithinBudget(bytes)) return false;
+  g_recordBytes.fetch_add(bytes, std::memory_order_relaxed);
+  return true;
+}
+
+void davavi::ReleaseRecord(std::size_t bytes) noexcept { g_recordBytes.fetch_sub(bytes, std::memory_order_relaxed); }
 
 namespace davavi_test {
 void FailAllocationAt(long n) noexcept { g_failAt.store(n < 0 ? 0 : n); }

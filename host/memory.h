@@ -8,6 +8,14 @@
 DAVAVI_API void* MyAllocate(std::size_t count) noexcept;
 DAVAVI_API void MyFree(void* block) noexcept;
 
+namespace davavi {
+// The host's own records (its logs of calls and assignments, its equation streams) count against
+// the memory budget beside the blocks: ChargeRecord counts `bytes` more, or nothing and false when
+// that would pass the budget; ReleaseRecord gives them back.
+DAVAVI_API bool ChargeRecord(std::size_t bytes) noexcept;
+DAVAVI_API void ReleaseRecord(std::size_t bytes) noexcept;
+}  // namespace davavi
+
 namespace davavi_test {
 // Makes the n-th MyAllocate from now fail (1: the next one); 0 switches failure off.
 DAVAVI_API void FailAllocationAt(long n) noexcept;

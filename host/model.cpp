@@ -36,9 +36,11 @@ const char* ZQ_Container::ZQ_ContainerId() { return "Container CONTAINER\tV11"; 
 
 void ZQ_Container::InitialiseInternalIndexSet(ZQ_Set& set, ZQ_Value* value, int pass) {
   if (!value) return;
-  if (State().recording)
+  if (State().recording) {
+    State().charge.Room(State().assignments);
     State().assignments.push_back(
         {&set, value->Value(), value->B(), value->A(), value->K(), true, pass, ZQ_AssignOK});
+  }
   // Index sets belong to the model: the assignment always takes.
   set.SetCurrentValue(value->Value());
 }
@@ -142,7 +144,9 @@ int ZQ_ModelType::JacPattern(__int64*&, __int64*&, ZQ_EquationType**) {
 void ZQ_ModelType::SetGroupLimits(int group) {
   if (group > m_stLastGroup) m_stLastGroup = group;
   if (!State().recording) return;
-  Record().structure.push_back({group, {}});
+  davavi::EquationRecord& r = Record();
+  r.charge.Room(r.structure);
+  r.structure.push_back({group, {}});
 }
 
 void ZQ_ModelType::AddNonZero(ZQ_VarParam& term) {
@@ -168,6 +172,7 @@ int ZQ_ModelType::SetLocalEqnCount(int n) {
 void ZQ_ModelType::AddEquation(const char* name, int& n, int group) {
   if (State().recording) {
     davavi::EquationRecord& r = Record();
+    r.charge.Room(r.expressions);
     r.expressions.push_back({r.Name(name), group, n, {}});
   }
   ++n;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -75,6 +76,51 @@ class Run {
   std::size_t size_ = 0;
 };
 
+// Bytes of a record that count against the host's memory budget, given back when the record goes.
+// Beyond the budget a record fails as its own allocation would, with std::bad_alloc.
+class RecordCharge {
+ public:
+  RecordCharge() = default;
+  RecordCharge(const RecordCharge&) noexcept {}
+  RecordCharge& operator=(const RecordCharge&) noexcept { return *this; }
+  RecordCharge& operator=(RecordCharge&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      bytes_ = other.bytes_;
+      other.bytes_ = 0;
+    }
+    return *this;
+  }
+  ~RecordCharge() { Clear(); }
+
+  void Add(std::size_t bytes) {
+    if (!ChargeRecord(bytes)) throw std::bad_alloc();
+    bytes_ += bytes;
+  }
+  void Clear() noexcept {
+    ReleaseRecord(bytes_);
+    bytes_ = 0;
+  }
+  // Room for one more entry of `v`, grown as push_back grows it and counted.
+  template <class V>
+  void Room(V& v) {
+    if (v.size() < v.capacity()) return;
+    const std::size_t old = v.capacity(), next = old ? 2 * old : 4;
+    const std::size_t bytes = (next - old) * sizeof(typename V::value_type);
+    Add(bytes);
+    try {
+      v.reserve(next);
+    } catch (...) {
+      ReleaseRecord(bytes);
+      bytes_ -= bytes;
+      throw;
+    }
+  }
+
+ private:
+  std::size_t bytes_ = 0;
+};
+
 // The runs of many equations, packed in large blocks that never move: one allocation per block,
 // not one per equation, and no slack beyond the open block's tail.
 template <class T>
@@ -90,6 +136,7 @@ class RunStore {
   }
   void Clear() {
     blocks_.clear();
+    charge_.Clear();
     at_ = end_ = nullptr;
   }
 
@@ -99,6 +146,8 @@ class RunStore {
   void Relocate(Run<T>& run, std::size_t need) {
     if (static_cast<std::size_t>(end_ - at_) < need) {
       const std::size_t size = need > kBlock / 4 ? 2 * need : kBlock;
+      charge_.Room(blocks_);
+      charge_.Add(size * sizeof(T));
       blocks_.push_back(std::make_unique<T[]>(size));
       at_ = blocks_.back().get();
       end_ = at_ + size;
@@ -109,6 +158,7 @@ class RunStore {
   }
 
   std::vector<std::unique_ptr<T[]>> blocks_;
+  RecordCharge charge_;
   T* at_ = nullptr;
   T* end_ = nullptr;
 };
@@ -181,6 +231,8 @@ struct EquationRecord {
   // Equation objects the model owns, and the procedure calls it was given.
   std::vector<std::unique_ptr<ZQ_EquationType>> equationObjects;
   std::vector<ProcedureCall> procedureCalls;
+  // What structure and expressions hold, against the memory budget.
+  RecordCharge charge;
 };
 
 }  // namespace davavi

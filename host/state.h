@@ -12,6 +12,8 @@ struct HostState {
   std::vector<davavi_test::PortCall> portCalls;
   std::vector<davavi_test::AssignmentRecord> assignments;
   std::vector<davavi_test::HostCall> hostCalls;
+  // What hostCalls and assignments hold, against the memory budget.
+  davavi::RecordCharge charge;
   bool recording = true;
   bool readTerms = false;
   long termsRead = 0;

@@ -16,7 +16,9 @@ HostState& State() {
 
 void LogHostCall(const void* object, const char* op, long a, long b) {
   HostState& s = State();
-  if (s.recording) s.hostCalls.push_back({object, op, a, b});
+  if (!s.recording) return;
+  s.charge.Room(s.hostCalls);
+  s.hostCalls.push_back({object, op, a, b});
 }
 
 }  // namespace davavi
@@ -95,8 +97,10 @@ bool ZQ_VarParamProp::DependsOn(const ZQ_VarParamProp* source) const {
 ZQ_AssignStatus ZQ_VarParamProp::Assign(ZQ_Value* value) {
   if (!value) return ZQ_AssignRejected;
   ZQ_AssignStatus status = m_userFixed ? ZQ_AssignKept : ZQ_AssignOK;
-  if (State().recording)
+  if (State().recording) {
+    State().charge.Room(State().assignments);
     State().assignments.push_back({this, value->Value(), value->B(), value->A(), value->K(), false, -1, status});
+  }
   if (!m_userFixed) {
     m_assigned = true;
     Store(value->Value());

@@ -298,6 +298,23 @@ TEST_F(Assignments3, EndNodeWhoseNegationLeavesInt) {
   }
 }
 
+// Assignments that could not finish leave no index sets to trust: both passes fail, emitting
+// nothing, until a run finishes.
+TEST_F(Assignments3, UnfinishedAssignmentsFailBothPasses) {
+  Grid g({INT_MIN, "", 2}, YAxis(2), ZAxis(2));
+  ZQ_DISTRIBUTION3D& d = g.Dist();
+  ASSERT_LT(d.ExecuteAssignments(1, 1), 0);
+  d.SetDims();
+  EXPECT_LT(d.SetUpEquations(), 0);
+  __int64 pattern[16] = {};
+  __int64* first = pattern;
+  __int64* second = pattern;
+  EXPECT_LT(d.JacPattern(first, second, nullptr), 0);
+  EXPECT_EQ(first, pattern);
+  const davavi::EquationRecord* record = d.RecordIfAny();
+  EXPECT_TRUE(!record || (record->structure.empty() && record->expressions.empty()));
+}
+
 // The program takes nothing from the host allocator, so there is no position at which memory
 // can run out in it: every run is whole.
 TEST_F(Assignments3, TheProgramAllocatesNothingFromTheHost) {

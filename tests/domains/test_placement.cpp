@@ -364,6 +364,8 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
     const char* name;
     std::function<void(ZQ_DOMAIN&)> set;
     std::function<void(ZQ_DOMAIN&)> check;
+    // Values no method can honour are placed as they stand, but the run fails.
+    bool honourable = true;
   };
   const Case cases[] = {
       {"no sections", [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(0); },
@@ -375,18 +377,21 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
          EXPECT_TRUE(std::isinf((*d.SPACINGPREFERENCE).v()));
          EXPECT_EQ(Node(d, 0), 0.0);
          for (int k : dt::Statements()) EXPECT_FALSE(k >= 26 && k <= 40) << k;
-       }},
+       },
+       false},
       {"negative sections", [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(-3); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(d.ENDNODE.v(), 0);
          EXPECT_EQ(SetText(d.INTERIOR), "[]");
          EXPECT_EQ(SetText(d.ZQ_SECTION_SET1), "[]");
-       }},
+       },
+       false},
       {"least int sections", [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(INT_MIN); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(d.ENDNODE.v(), 0);
          EXPECT_EQ(SetText(d.ZQ_SECTION_SET1), "[]");
-       }},
+       },
+       false},
       {"zero length", [](ZQ_DOMAIN& d) { (*d.LENGTH).UserSet(0.0); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 2);
@@ -421,7 +426,8 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(d.NUMPOLYPOINTS.v(), 0);
          EXPECT_EQ(d.ENDNODE.v(), 8);
-       }},
+       },
+       false},
       {"unknown method, zero spacing", [](ZQ_DOMAIN& d) {
          d.DISCRETIZATIONMETHOD.UserSet("");
          (*d.SPACINGPREFERENCE).UserSet(0.0);
@@ -433,20 +439,32 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
          EXPECT_TRUE(std::isinf(dt::SpacingUsed(d, 1)));
          EXPECT_EQ(d.ENDNODE.v(), 0);
          EXPECT_EQ(SetText(d.INTERIOR), "[]");
-       }},
+       },
+       false},
       {"element width zero", [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(-1); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 0);
          EXPECT_EQ(Sec(d, 1).NUMELEMENTS.v(), 0);
          EXPECT_EQ(d.ENDNODE.v(), 0);
          EXPECT_EQ(SetText(d.ZQ_POLYPOINT_SET1), "[]");
-       }},
+       },
+       false},
       {"element width beyond int", [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(INT_MAX); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 0);
          EXPECT_EQ(Sec(d, 1).NUMELEMENTS.v(), 0);
          EXPECT_EQ(d.ENDNODE.v(), 0);
-       }},
+       },
+       false},
+      {"fewer points than the collocation needs", [](ZQ_DOMAIN& d) {
+         d.DISCRETIZATIONMETHOD.UserSet("OCFE3");
+         d.NUMPOLYPOINTS.UserSetInt(1);
+       },
+       [](ZQ_DOMAIN& d) {
+         EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 8);
+         EXPECT_EQ(Sec(d, 1).NUMELEMENTS.v(), 4);
+       },
+       false},
       {"node count at the end of int", [](ZQ_DOMAIN& d) {
          d.NUMSECTIONS.UserSetInt(2);
          d.HIGHESTORDERDERIVATIVE.UserSetInt(2);
@@ -465,7 +483,7 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
     davavi_test::Reset();
     auto d = dt::NewDomain();
     c.set(*d);
-    EXPECT_EQ(d->ExecuteAssignments(0, 0), 0);
+    EXPECT_EQ(d->ExecuteAssignments(0, 0), c.honourable ? 0 : -1);
     c.check(*d);
   }
 }

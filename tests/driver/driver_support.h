@@ -23,13 +23,18 @@ inline std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// `environment` is prefixed to the command as NAME=VALUE words.
-inline Outcome Drive(const std::string& arguments, const std::string& environment = "") {
+// Status of a run that was stopped for taking longer than it was given.
+inline constexpr int kTimedOut = 124;
+
+// `environment` is prefixed to the command as NAME=VALUE words. A run that takes more than
+// `seconds` is stopped (status kTimedOut), so that a hang fails its test instead of blocking.
+inline Outcome Drive(const std::string& arguments, const std::string& environment = "", int seconds = 300) {
   char path[] = "/tmp/zqdrive-test-XXXXXX";
   const int fd = mkstemp(path);
   if (fd >= 0) close(fd);
-  gt::RunResult r =
-      gt::Run("(" + environment + " " + gt::Quote(ZQ_TEST_ZQDRIVE) + " " + arguments + " 2>" + path + ")", false);
+  gt::RunResult r = gt::Run("(" + environment + " timeout -k 5 " + std::to_string(seconds) + " " +
+                                gt::Quote(ZQ_TEST_ZQDRIVE) + " " + arguments + " 2>" + path + ")",
+                            false);
   Outcome o{r.status, r.output, ReadFile(path)};
   std::remove(path);
   return o;

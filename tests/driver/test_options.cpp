@@ -1,5 +1,5 @@
-// The driver's command line: every option acts or is refused, one grammar for every number,
-// the host's bounds on user values, and the bound on a request's grid.
+// The driver's command line: every option acts or is refused (an empty one too, at once), one
+// grammar for every number, the host's bounds on user values, and the bound on a request's grid.
 #include <gtest/gtest.h>
 
 #include "driver_support.h"
@@ -17,8 +17,10 @@ void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class RefusedCommandLine : public ::testing::TestWithParam<Refusal> {};
 
+// A refusal comes at once: a request that hangs fails within the time it is given.
 TEST_P(RefusedCommandLine, ExitsWithStatus2AndSaysWhy) {
-  const drv::Outcome r = drv::Drive(GetParam().arguments);
+  const drv::Outcome r = drv::Drive(GetParam().arguments, "", 20);
+  ASSERT_NE(r.status, drv::kTimedOut) << "the driver hung";
   EXPECT_EQ(r.status, 2) << r.out << r.err;
   EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << "nothing is reported for a refused request:\n" << r.out;
@@ -90,6 +92,38 @@ const Refusal kRefusals[] = {
     {"ProductOfThreeAxes", "--type DISTRIBUTION3D --max-nodes 728", "about 729 nodes, more than --max-nodes 728"},
     {"SecondDomainSetting", "--type DISTRIBUTION2D --set YDOMAIN.MINNODECOUNT=300000", "more than --max-nodes"},
     {"ManySectionsOnOneAxis", "--type DISTRIBUTION3D --z-sections 2147483647", "more than --max-nodes"},
+    // An empty positional argument.
+    {"EmptyPositionalInTheDomainMode", "--type DOMAIN '' --method BFD1", "unexpected empty argument"},
+    {"EmptyPositionalIn3d", "--type DISTRIBUTION3D --x-method BFD1 '' --z-order 2", "unexpected empty argument"},
+    {"EmptyPositionalInTheProcedureMode", "--procedure INTERPOLATE '' --x 1", "unexpected empty argument"},
+    {"EmptyAfterAnUnknownOption", "--type DOMAIN --nosuch '' --method BFD1", "--nosuch needs a value"},
+    {"EmptyAfterAFlag", "--type DOMAIN --json ''", "unexpected empty argument"},
+    // An empty option value.
+    {"EmptyIntegrals", "--type DISTRIBUTION1D --integrals ''", "--integrals needs a value"},
+    {"EmptyAxisMethod", "--type DISTRIBUTION2D --x-method ''", "--x-method needs a value"},
+    {"EmptyAxisSections", "--type DISTRIBUTION2D --x-sections ''", "--x-sections needs a value"},
+    {"EmptyNodeLimit", "--type DOMAIN --max-nodes ''", "--max-nodes needs a value"},
+    {"EmptyLibrary", "--type GENERICMODEL --library ''", "--library needs a value"},
+    {"EmptySetting", "--type DOMAIN --set ''", "--set needs a value"},
+    {"EmptyType", "--type ''", "--type needs a value"},
+    {"EmptyAfterEquals", "--type DOMAIN --locations=", "--locations needs a value"},
+    // The node limit, against the nodes the domains place.
+    {"TwoSectionsPerAxis",
+     "--type DISTRIBUTION3D --x-sections 2 --x-length 20 --x-spacing 1 --y-sections 2 --y-length 20 --y-spacing 1 "
+     "--z-sections 2 --z-length 20 --z-spacing 1 --max-nodes 2200",
+     "about 9.26e+03 nodes, more than --max-nodes 2200"},
+    {"LongAxesUnderTheDefaultLimit",
+     "--type DISTRIBUTION3D --x-sections 2 --x-length 200 --x-spacing 1 --y-sections 2 --y-length 200 --y-spacing 1 "
+     "--z-sections 2 --z-length 200 --z-spacing 1",
+     "about 8.12e+06 nodes, more than --max-nodes 2000000"},
+    {"OneNodeBeyondTheLimit", "--type DISTRIBUTION1D --sections 10 --max-nodes 80", "about 81 nodes"},
+    {"DomainOneNodeBeyondTheLimit", "--type DOMAIN --sections 10 --max-nodes 80", "about 81 nodes"},
+    {"EndNodeHeldByTheHost", "--type DISTRIBUTION3D --set XDOMAIN.ENDNODE=2000000000", "more than --max-nodes"},
+    // Locations against the domain's length, however it was given.
+    {"LocationPastASetLength", "--type DOMAIN --set LENGTH=0.5 --locations 0,0.7", "within [0, 0.5)"},
+    {"LocationAtASetLength", "--type DOMAIN --length 4 --set LENGTH=2 --locations 0,2", "within [0, 2)"},
+    {"LocationPastASetAxisLength", "--type DISTRIBUTION2D --set YDOMAIN.LENGTH=0.5 --y-locations 0,0.7",
+     "--y-locations must lie within [0, 0.5)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Driver, RefusedCommandLine, ::testing::ValuesIn(kRefusals),

@@ -130,6 +130,27 @@ TEST_F(Controls, MemoryBudgetRefusesRequestsBeyondIt) {
   EXPECT_EQ(davavi_test::EnvironmentProblem(), nullptr);
 }
 
+// The host's own records count against the budget beside its blocks, fail as a record's own
+// allocation would, and give their share back when they go.
+TEST_F(Controls, MemoryBudgetCountsTheHostsRecords) {
+  davavi_test::Reset();
+  ZQ_INTEGERPARAMETER p;
+  davavi_test::SetMemoryBudget(davavi_test::LiveBytes() + 64 * 1024);
+  long kept = 0;
+  EXPECT_THROW(
+      for (; kept < 1000000; ++kept) p.Assign(ZQ_Value(1)), std::bad_alloc);
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, 64 * 1024 / 16) << "each record takes memory";
+  void* none = MyAllocate(32 * 1024);
+  EXPECT_EQ(none, nullptr) << "the records hold the budget";
+  MyFree(none);
+  davavi_test::Reset();
+  void* some = MyAllocate(32 * 1024);
+  EXPECT_NE(some, nullptr) << "records started afresh give their memory back";
+  MyFree(some);
+  davavi_test::SetMemoryBudget(0);
+}
+
 TEST_F(Controls, ResidualsInTheOneNotation) {
   ZQ_REALPARAMETER h;
   h.SetName("h");

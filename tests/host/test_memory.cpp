@@ -8,20 +8,11 @@
 #include <vector>
 
 #include "support/host_fixture.h"
+#include "support/sanitizer.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizer = true;
-#else
-constexpr bool kSanitizer = false;
-#endif
-#else
-constexpr bool kSanitizer = false;
-#endif
+constexpr bool kSanitizer = gt::kAddressSanitizer;
 
 struct SizeCase {
   const char* name;

@@ -42,9 +42,10 @@ inline std::string Squeeze(const std::string& s) {
 }
 
 #ifdef ZQ_TEST_ZQDRIVE
-// The driver as a user runs it.
-inline RunResult Drive(const std::string& arguments, bool withErrors = true) {
-  return Run(Quote(ZQ_TEST_ZQDRIVE) + " " + arguments, withErrors);
+// The driver as a user runs it; one that takes more than `seconds` is stopped (status 124), so
+// that a hang fails its test instead of blocking the suite.
+inline RunResult Drive(const std::string& arguments, bool withErrors = true, int seconds = 300) {
+  return Run("timeout -k 5 " + std::to_string(seconds) + " " + Quote(ZQ_TEST_ZQDRIVE) + " " + arguments, withErrors);
 }
 #endif
 

@@ -214,7 +214,12 @@ void EnterValue(const ZQ_Container* owner, const std::string& name, const std::s
 
 void ApplySettings(const Context& ctx, const ZQ_Container* owner, const std::string& ownerWords,
                    const std::vector<std::pair<std::string, const ZQ_Container*>>& others) {
-  for (const std::string& setting : ctx.options.settings) {
+  ApplySettings(ctx.options.settings, owner, ownerWords, others);
+}
+
+void ApplySettings(const std::vector<std::string>& settings, const ZQ_Container* owner, const std::string& ownerWords,
+                   const std::vector<std::pair<std::string, const ZQ_Container*>>& others) {
+  for (const std::string& setting : settings) {
     const auto eq = setting.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError{"--set needs NAME=VALUE, not '" + setting + "'"};
     std::string name = setting.substr(0, eq);

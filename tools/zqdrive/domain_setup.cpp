@@ -78,15 +78,22 @@ void DomainOptions::Check() {
     if (static_cast<long long>(locations_.size()) != sections_)
       throw UsageError{p + "locations gives " + std::to_string(locations_.size()) + " locations for " +
                        std::to_string(sections_) + " sections"};
-    // A section that starts at or past the domain's end would run backwards.
-    for (double l : locations_)
-      if (!(l >= 0.0 && l < length_)) {
-        char bound[32];
-        std::snprintf(bound, sizeof bound, "%.17g", length_);
-        throw UsageError{p + "locations must lie within [0, " + bound + "), the domain's length" +
-                         (hasLength_ ? "" : " (1 unless " + p + "length says otherwise)")};
-      }
   }
+}
+
+void DomainOptions::CheckLocations(const std::vector<std::string>& settings) const {
+  // The domain's length as the user gave it: a --set LENGTH is entered after --length and wins.
+  const bool set = !Setting(settings, "LENGTH").empty();
+  const double length = NumberSetting(settings, "LENGTH", length_);
+  // A section that starts at or past the domain's end would run backwards.
+  for (double l : locations_)
+    if (!(l >= 0.0 && l < length)) {
+      char bound[32];
+      std::snprintf(bound, sizeof bound, "%.17g", length);
+      const std::string p = "--" + prefix_;
+      throw UsageError{p + "locations must lie within [0, " + bound + "), the domain's length" +
+                       (set ? " (its LENGTH as set)" : hasLength_ ? "" : " (1 unless " + p + "length says otherwise)")};
+    }
 }
 
 double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) const {
@@ -111,15 +118,15 @@ double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) c
   const double length = NumberSetting(settings, "LENGTH", length_);
   const double spacing = NumberSetting(settings, "SPACINGPREFERENCE", hasSpacing_ ? spacing_ : 0.125 * length / ns);
   const int sections = static_cast<int>(ns);
-  auto location = [&](int s) {  // before the call for s > 1 when the user fixed none
+  // Where the user fixed none, the program shares the length equally from the first location.
+  auto location = [&](int s) {
     if (static_cast<std::size_t>(s) <= locations_.size()) return locations_[static_cast<std::size_t>(s) - 1];
-    return 0.0;
+    const double first = locations_.empty() ? 0.0 : locations_[0];
+    return s == 1 ? first : first + (static_cast<double>(s - 1) * length) / ns;
   };
   double total = 0.0;
   for (int s = 1; s <= sections; ++s) {
-    const double loc = static_cast<std::size_t>(s) <= locations_.size() || s == 1
-                           ? location(s)
-                           : location(1) + (static_cast<double>(s - 1) * length) / ns;
+    const double loc = location(s);
     const double len = s == sections ? location(1) + length - loc : location(s + 1) - loc;
     const double n = std::round(std::fabs(len / spacing));
     if (!std::isfinite(n)) return HUGE_VAL;
@@ -179,12 +186,20 @@ void NodeLimit::Check() {
   if (limit_ < 1) throw UsageError{"--max-nodes needs a whole number of at least 1, not '" + text_ + "'"};
 }
 
+long long PlacedNodes(ZQ_ModelType* domain) {
+  return IntegerArray(Current(domain, "VALUE"), "VALUE array of the domain").Keys().SetSize();
+}
+
 void NodeLimit::Require(double nodes) const {
   if (nodes <= static_cast<double>(limit_)) return;
   char about[32];
   std::snprintf(about, sizeof about, "%.3g", nodes);
   throw UsageError{"the request asks for about " + std::string(about) + " nodes, more than --max-nodes " +
                    std::to_string(limit_) + " allows"};
+}
+
+void NodeLimit::Screen(double estimate) const {
+  if (estimate > 2.0 * static_cast<double>(limit_)) Require(estimate);
 }
 
 void WriteDomain(Report& report, const std::string& key, ZQ_ModelType* d) {

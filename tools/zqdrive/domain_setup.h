@@ -19,6 +19,9 @@ class DomainOptions {
   void AddOptions(CLI::App& group);
   // Reads and checks the options; throws UsageError. Before anything is created.
   void Check();
+  // Refuses (UsageError) a location outside [0, the domain's length), the length taken from the
+  // domain's --set values `settings` (NAME=VALUE) where they hold one.
+  void CheckLocations(const std::vector<std::string>& settings) const;
   // About how many nodes the domain's first run of its assignments places, with the --set
   // values `settings` (NAME=VALUE) that the domain takes; values that do not read are left to
   // be refused when they are entered.
@@ -46,6 +49,7 @@ class AxisOptions {
   void AddOptions(CLI::App& group);
   void Check();
   double EstimatedNodes(const std::vector<std::string>& settings) const { return domain_.EstimatedNodes(settings); }
+  void CheckLocations(const std::vector<std::string>& settings) const { domain_.CheckLocations(settings); }
   void Apply(ZQ_ModelType* domain) const;
 
  private:
@@ -60,13 +64,19 @@ class NodeLimit {
   static constexpr long long kDefault = 2000000;
   void AddOption(CLI::App& group);
   void Check();
-  // Refuses (UsageError) a grid of about `nodes` nodes beyond the limit.
+  // Refuses (UsageError) a grid of `nodes` nodes beyond the limit.
   void Require(double nodes) const;
+  // The same for an estimate made before anything is created, to stop a request that would run
+  // away: with room for the estimate's error, since the nodes placed are counted and required after.
+  void Screen(double estimate) const;
 
  private:
   std::string text_;
   long long limit_ = kDefault;
 };
+
+// How many nodes an assigned domain placed: the keys of its VALUE array.
+long long PlacedNodes(ZQ_ModelType* domain);
 
 // Writes {"nodes": [...], "sections": [{"BASE", "NODECOUNT", "NUMELEMENTS", "ELEMENTLENGTH"}, ...]}
 // of an assigned domain under `key`, reading the elements that exist and creating none.

@@ -51,6 +51,23 @@ std::string LocateLibrary(const CommonOptions& options) {
 #endif
 }
 
+bool IsFlag(const std::string& arg) { return arg == "--json" || arg == "--list" || arg == "--help"; }
+
+// An empty argument is no request: as a positional one CLI11 would loop on it for ever (with
+// extras allowed), as an option's value it would be dropped and the option ignored.
+void RefuseEmptyArguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.find('=') == arg.size() - 1)
+      throw UsageError{arg.substr(0, arg.size() - 1) + " needs a value, and '' is none"};
+    if (!arg.empty()) continue;
+    const std::string before = i > 1 ? argv[i - 1] : "";
+    if (before.size() > 2 && before.rfind("--", 0) == 0 && before.find('=') == std::string::npos && !IsFlag(before))
+      throw UsageError{before + " needs a value, and '' is none"};
+    throw UsageError{"unexpected empty argument '' (options start with --; see --help)"};
+  }
+}
+
 CLI::Option* AddFlag(CLI::App& group, const std::string& name, bool& value, const std::string& help) {
   return group.add_flag(name, value, help)->multi_option_policy(CLI::MultiOptionPolicy::Throw)->disable_flag_override();
 }
@@ -155,6 +172,7 @@ int List(const ModelLibrary& library, Report& report) {
 
 int Drive(int argc, char** argv) {
   if (const char* problem = davavi_test::EnvironmentProblem()) throw UsageError{problem};
+  RefuseEmptyArguments(argc, argv);
 
   bool typeGiven = false, procedureGiven = false;
   const std::string type = NormaliseTypeName(Peek(argc, argv, "--type", typeGiven));

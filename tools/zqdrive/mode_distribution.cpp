@@ -61,44 +61,58 @@ class DistributionRun : public ModeRun {
 
   int Run(Context& ctx) override {
     // Each domain's own settings count towards its axis; the distribution adds none.
+    std::vector<std::string> own, prefixed, domainSettings[3];
+    for (const std::string& s : ctx.options.settings) {
+      bool domain = false;
+      for (int a = 0; a < shape_.axes; ++a) {
+        const std::string prefix = std::string(kDomains[a]) + ".";
+        if (Is(s.substr(0, prefix.size()), prefix)) {
+          domainSettings[a].push_back(s.substr(prefix.size()));
+          prefixed.push_back(s);
+          domain = true;
+        }
+      }
+      if (!domain) own.push_back(s);
+    }
     double nodes = 1.0;
     for (int a = 0; a < shape_.axes; ++a) {
-      const std::string prefix = std::string(kDomains[a]) + ".";
-      std::vector<std::string> settings;
-      for (const std::string& s : ctx.options.settings)
-        if (Is(s.substr(0, prefix.size()), prefix)) settings.push_back(s.substr(prefix.size()));
-      nodes *= axes_[static_cast<std::size_t>(a)].EstimatedNodes(settings);
+      axes_[static_cast<std::size_t>(a)].CheckLocations(domainSettings[a]);
+      nodes *= axes_[static_cast<std::size_t>(a)].EstimatedNodes(domainSettings[a]);
     }
     if (!(nodes >= 0.0)) nodes = HUGE_VAL;  // an empty axis times an unbounded one
-    limit_.Require(nodes);
-
-    std::vector<Instance> domains;
-    for (int a = 0; a < shape_.axes; ++a) {
-      domains.push_back(ctx.Create("DOMAIN"));
-      if (!domains.back()) return kFailure;
-    }
-    Instance dist = ctx.Create(shape_.type);
-    if (!dist) return kFailure;
-    ZQ_ModelType* x = dist.get();
-    std::vector<std::pair<std::string, const ZQ_Container*>> named;
-    for (int a = 0; a < shape_.axes; ++a) {
-      axes_[static_cast<std::size_t>(a)].Apply(domains[static_cast<std::size_t>(a)].get());
-      named.emplace_back(kDomains[a], domains[static_cast<std::size_t>(a)].get());
-    }
-    if (!integrals_.empty()) EnterValue(x, "INTEGRALS", integrals_, "the distribution");
-    ApplySettings(ctx, x, "the distribution", named);
-    for (int a = 0; a < shape_.axes; ++a)
-      if (!LinkExternal(x, kDomains[a], domains[static_cast<std::size_t>(a)].get()))
-        throw RunError{std::string("the distribution has no ") + kDomains[a]};
+    limit_.Screen(nodes);
 
     // The road of one request; a failed step ends it before anything is reported.
     auto require = [](long status, const char* step) {
       if (status < 0) throw RunError{std::string(step) + " failed with status " + std::to_string(status)};
     };
+    // The domains are set up and assigned first: the grid is bounded by the nodes they place,
+    // before a distribution over them is made.
+    std::vector<Instance> domains;
+    std::vector<std::pair<std::string, const ZQ_Container*>> named;
+    for (int a = 0; a < shape_.axes; ++a) {
+      domains.push_back(ctx.Create("DOMAIN"));
+      if (!domains.back()) return kFailure;
+      axes_[static_cast<std::size_t>(a)].Apply(domains.back().get());
+      named.emplace_back(kDomains[a], domains.back().get());
+    }
+    ApplySettings(prefixed, nullptr, "the distribution", named);
+    nodes = 1.0;
     for (const Instance& d : domains) {
       require(d->ExecuteAssignments(0, 0), "the domain's assignments");
       d->SetDims();
+      nodes *= static_cast<double>(PlacedNodes(d.get()));
     }
+    limit_.Require(nodes);
+
+    Instance dist = ctx.Create(shape_.type);
+    if (!dist) return kFailure;
+    ZQ_ModelType* x = dist.get();
+    if (!integrals_.empty()) EnterValue(x, "INTEGRALS", integrals_, "the distribution");
+    ApplySettings(own, x, "the distribution", named);
+    for (int a = 0; a < shape_.axes; ++a)
+      if (!LinkExternal(x, kDomains[a], domains[static_cast<std::size_t>(a)].get()))
+        throw RunError{std::string("the distribution has no ") + kDomains[a]};
     require(x->ExecuteAssignments(0, 0), "the distribution's assignments");
     x->SetDims();
     require(x->SetUpEquations(), "the distribution's SetUpEquations");

@@ -23,7 +23,8 @@ class DomainRun : public ModeRun {
   }
 
   int Run(Context& ctx) override {
-    limit_.Require(domain_.EstimatedNodes(ctx.options.settings));
+    domain_.CheckLocations(ctx.options.settings);
+    limit_.Screen(domain_.EstimatedNodes(ctx.options.settings));
     Instance domain = ctx.Create(type_);
     if (!domain) return kFailure;
     ZQ_ModelType* d = domain.get();
@@ -31,6 +32,7 @@ class DomainRun : public ModeRun {
     ApplySettings(ctx, d, "the domain");
     const long status = d->ExecuteAssignments(0, 0);
     if (status < 0) throw RunError{"the domain's assignments failed with status " + std::to_string(status)};
+    limit_.Require(static_cast<double>(PlacedNodes(d)));
     WriteDomain(ctx.report, "domain", d);
     return kSuccess;
   }

@@ -244,6 +244,9 @@ void EnterValue(const ZQ_Container* owner, const std::string& name, const std::s
 // `others[PREFIX]` when the mode names such an object (a distribution's XDOMAIN, YDOMAIN, ZDOMAIN).
 void ApplySettings(const Context& ctx, const ZQ_Container* owner, const std::string& ownerWords,
                    const std::vector<std::pair<std::string, const ZQ_Container*>>& others = {});
+// The same for the given settings only.
+void ApplySettings(const std::vector<std::string>& settings, const ZQ_Container* owner, const std::string& ownerWords,
+                   const std::vector<std::pair<std::string, const ZQ_Container*>>& others = {});
 
 // The element of an integer-keyed array at `key` if it exists; never creates one.
 ZQ_Type* ExistingElement(ZQ_BASE_I& array, int key);
