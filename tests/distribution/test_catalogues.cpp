@@ -58,10 +58,12 @@ TEST(Catalogues, EveryRowOverTwoDomainsIsAOneDimensionalRow) { ExpectRowsOfOneDi
 
 TEST(Catalogues, EveryRowOverThreeDomainsIsAOneDimensionalRow) { ExpectRowsOfOneDimension<zq::d3::kCatalogue>(kOwnRows[1]); }
 
-// The reading is no identity: a row of another axis role or of other coefficients is told apart.
+// The reading keeps what tells residuals apart: the roles of target and source, the keys, the
+// operators.
 TEST(Catalogues, ATreeOfAnotherResidualHasNoTwin) {
   EXPECT_TRUE(IsOneDimensional(zq::dist::ParseResidual("(T(n+1) - (h * ((0.5 * S(n)) + (0.5 * S(n+1)))))")));
-  EXPECT_FALSE(IsOneDimensional(zq::dist::ParseResidual("(T(n+1) - (h * ((0.5 * V(n)) + (0.5 * S(n+1)))))")));
+  EXPECT_FALSE(IsOneDimensional(zq::dist::ParseResidual("(S(n+1) - (h * ((0.5 * T(n)) + (0.5 * T(n+1)))))")));
+  EXPECT_FALSE(IsOneDimensional(zq::dist::ParseResidual("(T(n+1) - (h * ((0.5 * S(n)) + (0.5 * S(n+2)))))")));
   EXPECT_FALSE(IsOneDimensional(zq::dist::ParseResidual("((D(n) * h) + (V(n-1) - V(n+1)))")));
   EXPECT_FALSE(IsOneDimensional(zq::dist::ParseResidual("((D(B) * h) + (V(B) + V(B+1)))")));
 }
