@@ -176,7 +176,7 @@ constexpr std::uint8_t SlotOf(int key, int axis) {
   return TermPlan::kConstant;
 }
 
-// block: the block's place in the catalogue, counted from 1.
+// place: the block's place in the catalogue, counted from 1.
 template <class Cat>
 constexpr void CheckEmissions(Cat& cat, const Program& prog, const Block& block, int place,
                               bool* emitted) {

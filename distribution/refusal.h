@@ -9,7 +9,7 @@
 
 namespace zq::dist::detail {
 
-enum class Place { kRow, kBlock, kTemplate, kNowhere };
+enum class Place { kRow, kBlock, kTemplate };
 
 inline void RefuseWithoutPlace(const char*) {}
 
