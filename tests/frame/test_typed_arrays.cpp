@@ -10,24 +10,11 @@
 
 namespace {
 
-template <class A>
 class TypedArrays : public HostTest {};
 
-using Arrays = ::testing::Types<ZQ_ARRAY_S<ZQ_GENERICPORT, ZQ_GENERICPORT>, ZQ_ARRAY_I<ZQ_REALPARAMETER, ZQ_REALPARAMETER>,
-                                ZQ_ARRAY_II<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>,
-                                ZQ_ARRAY_III<ZQ_REALVARIABLE, ZQ_REALVARIABLE>>;
-TYPED_TEST_SUITE(TypedArrays, Arrays);
-
-template <class A>
-struct ElementOf;
-template <template <class, class> class Array, class T>
-struct ElementOf<Array<T, T>> {
-  using type = T;
-};
-
-TYPED_TEST(TypedArrays, NewElementsLiveInHostMemory) {
-  using Element = typename ElementOf<TypeParam>::type;
-  TypeParam array;
+template <class Array, class Element>
+void ExpectNewElementsInHostMemory() {
+  Array array;
   const long live = davavi_test::LiveBlocks();
   davavi_test::FailAllocationAt(1);
   EXPECT_EQ(array.NewElement(), nullptr);
@@ -41,6 +28,23 @@ TYPED_TEST(TypedArrays, NewElementsLiveInHostMemory) {
   EXPECT_EQ(element->RefCount(), 0);
   delete element;
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
+}
+
+TEST_F(TypedArrays, NewElementsLiveInHostMemory) {
+  const struct {
+    const char* array;
+    void (*check)();
+  } cases[] = {
+      {"ZQ_ARRAY_S", ExpectNewElementsInHostMemory<ZQ_ARRAY_S<ZQ_GENERICPORT, ZQ_GENERICPORT>, ZQ_GENERICPORT>},
+      {"ZQ_ARRAY_I", ExpectNewElementsInHostMemory<ZQ_ARRAY_I<ZQ_REALPARAMETER, ZQ_REALPARAMETER>, ZQ_REALPARAMETER>},
+      {"ZQ_ARRAY_II",
+       ExpectNewElementsInHostMemory<ZQ_ARRAY_II<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>, ZQ_PARTIALDERIVATIVE>},
+      {"ZQ_ARRAY_III", ExpectNewElementsInHostMemory<ZQ_ARRAY_III<ZQ_REALVARIABLE, ZQ_REALVARIABLE>, ZQ_REALVARIABLE>},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.array);
+    c.check();
+  }
 }
 
 }  // namespace
