@@ -33,18 +33,20 @@
 //    equals its method, ignoring case; s, B, E, NE, P, EBC and h belong to the block's axis.
 //
 // 4. kCatalogue = MakeCatalogue<Arrays, Count>(rows, blocks). It checks, or stops the
-//    compilation: every template 1 to Count is defined by exactly one row and emitted by some
-//    block; a block emits only templates read along its own axis (or, needing no section, along
-//    another), each in one group, and only
-//    where every key of the template's residual (the other axes' nodes included) is bound by
-//    its loops; every role a residual uses has an array; a program binds no variable twice and
-//    uses none outside its loop. Walk<kCatalogue>(context, pass) (walker.h) then runs it.
+//    compilation naming the rule and the row, block or template it found broken (refusal.h):
+//    every template 1 to Count is defined by exactly one row and emitted by some block; no two
+//    rows hold the same tree, whatever their spelling; a block emits only templates read along
+//    its own axis (or, needing no section, along another), each in one group, and only where
+//    every key of the template's residual (the other axes' nodes included) is bound by its
+//    loops; every role a residual uses has an array; a program binds no variable twice and uses
+//    none outside its loop. Walk<kCatalogue>(context, pass) (walker.h) then runs it.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "distribution/program.h"
+#include "distribution/refusal.h"
 #include "distribution/residual.h"
 
 namespace zq::dist {
@@ -149,8 +151,6 @@ struct Catalogue {
 
 namespace detail {
 
-inline void CatalogueError(const char*) {}
-
 // The symbols that a template's residual needs bound where it is emitted.
 constexpr std::uint16_t Needs(const Tree& tree, int axis, int dims) {
   std::uint16_t needs = 0;
@@ -176,13 +176,14 @@ constexpr std::uint8_t SlotOf(int key, int axis) {
   return TermPlan::kConstant;
 }
 
+// place: the block's place in the catalogue, counted from 1.
 template <class Cat>
-constexpr void CheckEmissions(Cat& cat, const Program& prog, const Block& block,
+constexpr void CheckEmissions(Cat& cat, const Program& prog, const Block& block, int place,
                               bool* emitted) {
   for (int k = 0; k < prog.nnodes; ++k) {
     const Node& n = prog.nodes[k];
     if (n.kind != NodeKind::Emit) continue;
-    if (n.number < 1 || n.number > Cat::kCount) CatalogueError("a block emits a template the catalogue does not have");
+    if (n.number < 1 || n.number > Cat::kCount) Refuse("a block emits a template the catalogue does not have", Place::kBlock, place);
     TemplateEntry& t = cat.tmpl[n.number];
     // A template read along another axis than its block's may stand there only when it needs
     // nothing of a section (an edge equation such as unary(T(0)) beside its twin).
@@ -190,13 +191,13 @@ constexpr void CheckEmissions(Cat& cat, const Program& prog, const Block& block,
       const Tree& tree = cat.trees[t.row];
       if (tree.UsesKey(kKeyB) || tree.UsesKey(kKeyE) || tree.UsesKey(kKeyb) || tree.UsesKey(kKeyS) ||
           tree.UsesRole(kRoleH))
-        CatalogueError("a block emits a template read along another axis");
+        Refuse("a block emits a template read along another axis", Place::kBlock, place);
     }
-    if (emitted[n.number] && t.group != block.group) CatalogueError("a template emitted in two groups");
+    if (emitted[n.number] && t.group != block.group) Refuse("a template emitted in two groups", Place::kBlock, place);
     t.group = block.group;
     emitted[n.number] = true;
     const std::uint16_t needs = Needs(cat.trees[t.row], t.axis, cat.dims);
-    if ((needs & n.bound) != needs) CatalogueError("a template emitted where a key of its residual is not bound");
+    if ((needs & n.bound) != needs) Refuse("a template emitted where a key of its residual is not bound", Place::kBlock, place);
   }
 }
 
@@ -211,15 +212,19 @@ consteval Catalogue<Arrays::kDims, Count, static_cast<int>(Rows), static_cast<in
   cat.dims = Arrays::kDims;
   bool defined[Count + 1] = {};
   for (std::size_t r = 0; r < Rows; ++r) {
-    cat.trees[r] = ParseResidual(rows[r].text);
+    const int row = static_cast<int>(r) + 1;
+    cat.trees[r] = ParseResidual(rows[r].text, row);
     cat.texts[r] = rows[r].text;
     const Tree& tree = cat.trees[r];
+    // One row per tree: a template that sends a tree already written joins that row.
+    for (std::size_t q = 0; q < r; ++q)
+      if (cat.trees[q] == tree) detail::Refuse("a tree written in two rows", detail::Place::kRow, row);
     for (int u = 0; u < rows[r].count; ++u) {
       const Use& use = rows[r].uses[u];
-      if (use.number < 1 || use.number > Count) detail::CatalogueError("template number out of range");
-      if (defined[use.number]) detail::CatalogueError("a template number defined twice");
+      if (use.number < 1 || use.number > Count) detail::Refuse("template number out of range", detail::Place::kRow, row);
+      if (defined[use.number]) detail::Refuse("a template number defined twice", detail::Place::kRow, row);
       defined[use.number] = true;
-      if (use.axis < 0 || use.axis >= Arrays::kDims) detail::CatalogueError("no such axis");
+      if (use.axis < 0 || use.axis >= Arrays::kDims) detail::Refuse("no such axis", detail::Place::kRow, row);
       TemplateEntry& t = cat.tmpl[use.number];
       t.row = static_cast<std::uint16_t>(r);
       t.axis = static_cast<std::uint8_t>(use.axis);
@@ -229,9 +234,9 @@ consteval Catalogue<Arrays::kDims, Count, static_cast<int>(Rows), static_cast<in
         else if (role == kRoleS) array = use.source;
         else if (role != kRoleH) array = Arrays::Role(role, use.axis);
         if (tree.UsesRole(role) && role != kRoleH && (array < 0 || array >= 0xff))
-          detail::CatalogueError("a residual role without an array");
+          detail::Refuse("a residual role without an array", detail::Place::kRow, row);
         if (!tree.UsesRole(role) && (role == kRoleT || role == kRoleS) && array >= 0)
-          detail::CatalogueError("a chained array named for a residual without T or S");
+          detail::Refuse("a chained array named for a residual without T or S", detail::Place::kRow, row);
         t.arrays[role] = tree.UsesRole(role) && role != kRoleH ? static_cast<std::uint8_t>(array)
                                                                 : TemplateEntry::kNone;
       }
@@ -246,20 +251,21 @@ consteval Catalogue<Arrays::kDims, Count, static_cast<int>(Rows), static_cast<in
     }
   }
   for (int n = 1; n <= Count; ++n)
-    if (!defined[n]) detail::CatalogueError("a template number without a row");
+    if (!defined[n]) detail::Refuse("a template number without a row", detail::Place::kTemplate, n);
   bool emitted[Count + 1] = {};
   for (std::size_t b = 0; b < Blocks; ++b) {
+    const int place = static_cast<int>(b) + 1;
     const BlockText& text = blocks[b];
-    if (text.group < 0 || text.group > 255) detail::CatalogueError("group out of range");
+    if (text.group < 0 || text.group > 255) detail::Refuse("group out of range", detail::Place::kBlock, place);
     Block& block = cat.blocks[b];
     block.method = text.method;
     block.axis = static_cast<std::uint8_t>(text.axis);
     block.group = static_cast<std::uint8_t>(text.group);
-    block.program = ParseProgram(text.program, Arrays::kDims, text.axis);
-    detail::CheckEmissions(cat, block.program, block, emitted);
+    block.program = ParseProgram(text.program, Arrays::kDims, text.axis, place);
+    detail::CheckEmissions(cat, block.program, block, place, emitted);
   }
   for (int n = 1; n <= Count; ++n)
-    if (!emitted[n]) detail::CatalogueError("a template that no block emits");
+    if (!emitted[n]) detail::Refuse("a template that no block emits", detail::Place::kTemplate, n);
   return cat;
 }
 

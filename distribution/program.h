@@ -36,6 +36,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "distribution/refusal.h"
+
 namespace zq::dist {
 
 inline constexpr int kMaxAxes = 3;
@@ -116,19 +118,17 @@ struct Program {
 
 namespace detail {
 
-// Called (as a non-constant expression) where a program is wrong: compilation stops here.
-inline void ProgramError(const char*) {}
-
 // A template, so that a failing check is a compile error only where it is reached.
 template <int = 0>
 struct ProgramParser {
   std::string_view s;
   int dims;
   int axis;
+  int block = 0;  // the block's place in its catalogue, for the message of a failure
   std::size_t p = 0;
   Program out{};
 
-  constexpr void Fail(const char* why) { ProgramError(why); }
+  constexpr void Fail(const char* why) { Refuse(why, Place::kBlock, block); }
   constexpr void Skip() {
     while (p < s.size() && (s[p] == ' ' || s[p] == '\n' || s[p] == '\t')) ++p;
   }
@@ -504,9 +504,10 @@ struct ProgramParser {
 
 }  // namespace detail
 
-// dims: the axes of the catalogue; axis: the block's own axis (sections, elements, EBC).
-consteval Program ParseProgram(std::string_view text, int dims, int axis) {
-  detail::ProgramParser<> parser{text, dims, axis};
+// dims: the axes of the catalogue; axis: the block's own axis (sections, elements, EBC); block:
+// its place in the catalogue, counted from 1, named where the text fails (0: none).
+consteval Program ParseProgram(std::string_view text, int dims, int axis, int block = 0) {
+  detail::ProgramParser<> parser{text, dims, axis, block};
   return parser.Run();
 }
 

@@ -7,25 +7,26 @@
 // disagree. A text that does not parse, is not one tree, repeats a leaf or overflows the token
 // capacity stops the compilation.
 //
-// Notation:
-//   (a + b)  (a - b)  (a * b) or (a × b)  (a / b)   two-operand operators, left operand first
-//   (a)^2  or  sq(a)                                  square of a
-//   unary(a)  or  U(a)                                the host's one-operand operator (code 1)
-//   3  -50                                            integer terms (a leading minus is the number's)
-//   0.5  -3.0                                         real terms (a decimal point makes a real)
-//   V(k) D(k) D2(k) I(k) T(k) S(k)                    array terms by role, keyed along the axis the
-//                                                     residual is emitted for: VALUE, the axis's
-//                                                     first and second derivative and integral,
-//                                                     and a chained integral's target and source
-//   h  h(s)  h(s+1)  h(s-1)                           ELEMENTLENGTH of section s or a neighbour
+// Notation, one spelling for each thing so that equal residuals read alike in every catalogue:
+//   (a + b)  (a - b)  (a * b)  (a / b)    two-operand operators, left operand first
+//   (a)^2                                 square of a
+//   unary(a)                              the host's one-operand operator (code 1)
+//   3  -50                                integer terms (a leading minus is the number's)
+//   0.5  -3.0                             real terms (a decimal point makes a real)
+//   V(k) D(k) D2(k) I(k) T(k) S(k)        array terms by role, keyed along the axis the residual
+//                                         is emitted for: VALUE, the axis's first and second
+//                                         derivative and integral, and a chained integral's
+//                                         target and source
+//   h  h(s+1)  h(s-1)                     ELEMENTLENGTH of section s or a neighbour
 // A key k is a plain integer or a key symbol with an optional signed offset: n (the node of the
 // emitting loop along the axis), B and E (first and last node of section s), b (element start),
-// s. Square brackets may stand for the parentheses of a key: V[n+1]. The keys along the other
-// axes are the current nodes of their loops.
+// s. The keys along the other axes are the current nodes of their loops.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "distribution/refusal.h"
 
 namespace zq::dist {
 
@@ -80,25 +81,34 @@ struct Tree {
   constexpr const Token* end() const { return tok + count; }
   constexpr bool UsesRole(int r) const { return (roles >> r) & 1; }
   constexpr bool UsesKey(int k) const { return (keys >> k) & 1; }
+
+  // The same tokens in the same order: the same residual, however it was spelled.
+  constexpr bool operator==(const Tree& other) const {
+    if (count != other.count) return false;
+    for (int k = 0; k < count; ++k) {
+      const Token& a = tok[k];
+      const Token& b = other.tok[k];
+      if (a.kind != b.kind || a.op != b.op || !(a.leaf == b.leaf) || a.ival != b.ival || a.rval != b.rval)
+        return false;
+    }
+    return true;
+  }
 };
 
 namespace detail {
-
-// Called (as a non-constant expression) where a text does not parse: compilation stops here.
-inline void ResidualError(const char*) {}
 
 // A template, so that a failing check is a compile error only where it is reached.
 template <int = 0>
 struct ResidualParser {
   std::string_view s;
+  int row = 0;  // the catalogue row the text stands in, for the message of a failure
   std::size_t p = 0;
   Tree out{};
 
-  constexpr void Fail(const char* why) { ResidualError(why); }
+  constexpr void Fail(const char* why) { Refuse(why, Place::kRow, row); }
   constexpr void Skip() {
     while (p < s.size() && (s[p] == ' ' || s[p] == '\n')) ++p;
   }
-  constexpr bool At(std::string_view w) const { return s.substr(p, w.size()) == w; }
   constexpr void Expect(char c) {
     Skip();
     if (p >= s.size() || s[p] != c) Fail("unexpected character");
@@ -237,30 +247,27 @@ struct ResidualParser {
     }
     if (!IsAlpha(s[p])) Fail("operand expected");
     const std::string_view name = Ident();
-    if (name == "unary" || name == "U") return OneOperand(kOpUnary);
-    if (name == "sq") return OneOperand(kOpSquare);
+    if (name == "unary") return OneOperand(kOpUnary);
     const int role = RoleOf(name);
     if (role < 0) Fail("unknown variable");
     Token t{};
     t.kind = Kind::Var;
     t.leaf.role = static_cast<std::uint8_t>(role);
-    const bool open = p < s.size() && (s[p] == '(' || s[p] == '[');
+    const bool open = p < s.size() && s[p] == '(';
     if (role == kRoleH) {
       // h alone is h(s); a key of h is s with an offset.
       t.leaf.sym = kKeyS;
       if (open) {
-        const char close = s[p] == '(' ? ')' : ']';
         ++p;
         Key(t.leaf);
-        if (t.leaf.sym != kKeyS) Fail("the key of h is s with an offset");
-        Expect(close);
+        if (t.leaf.sym != kKeyS || t.leaf.offset == 0) Fail("the key of h is s with an offset; h(s) is written h");
+        Expect(')');
       }
     } else {
       if (!open) Fail("an array term needs its key");
-      const char close = s[p] == '(' ? ')' : ']';
       ++p;
       Key(t.leaf);
-      Expect(close);
+      Expect(')');
     }
     Push(t);
   }
@@ -273,10 +280,7 @@ struct ResidualParser {
     else if (s[p] == '-') code = kOpSubtract;
     else if (s[p] == '*') code = kOpMultiply;
     else if (s[p] == '/') code = kOpDivide;
-    else if (At("\xC3\x97")) {  // ×
-      ++p;
-      code = kOpMultiply;
-    } else Fail("operator expected");
+    else Fail("operator expected");
     ++p;
     // An operator stands between blanks, so that a minus sign that touches a digit is always
     // part of a number.
@@ -337,8 +341,9 @@ struct ResidualParser {
 
 }  // namespace detail
 
-consteval Tree ParseResidual(std::string_view text) {
-  detail::ResidualParser<> parser{text};
+// row: the text's row in its catalogue, counted from 1, named where the text fails (0: none).
+consteval Tree ParseResidual(std::string_view text, int row = 0) {
+  detail::ResidualParser<> parser{text, row};
   return parser.Run();
 }
 

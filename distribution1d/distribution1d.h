@@ -3,8 +3,8 @@
 // domain's discretisation method.
 #pragma once
 
-#include "domains/array_i.h"
 #include "frame/references.h"
+#include "frame/typed_array.h"
 #include "generic/frame.h"
 #include "generic/ports.h"
 

@@ -3,8 +3,8 @@
 // Every array is keyed (x node, y node).
 #pragma once
 
-#include "distribution2d/array_ii.h"
 #include "frame/references.h"
+#include "frame/typed_array.h"
 #include "generic/frame.h"
 #include "generic/ports.h"
 

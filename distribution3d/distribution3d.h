@@ -3,8 +3,8 @@
 // and z node numbers in that order.
 #pragma once
 
-#include "distribution3d/array_iii.h"
 #include "frame/references.h"
+#include "frame/typed_array.h"
 #include "generic/frame.h"
 #include "generic/ports.h"
 

@@ -3,10 +3,10 @@
 // distributions hold a domain per axis and read its numbering.
 #pragma once
 
-#include "domains/array_i.h"
 #include "domains/section.h"
 #include "frame/parameters.h"
 #include "frame/references.h"
+#include "frame/typed_array.h"
 #include "generic/frame.h"
 #include "generic/ports.h"
 

@@ -1,6 +1,6 @@
 // Multiports: a port that holds one port of type T per connection name, in its string-keyed array
-// CONNECTION; and that array, ZQ_ARRAY_S<T, T>. The host makes both (a multiport by its default
-// constructor, the array's elements through NewElement); neither has a creation function.
+// CONNECTION (a ZQ_ARRAY_S<T, T>, frame/typed_array.h). The host makes both (a multiport by its
+// default constructor, the array's elements through NewElement); neither has a creation function.
 #pragma once
 
 #include <utility>
@@ -8,39 +8,9 @@
 #include "frame/alloc.h"
 #include "frame/api.h"
 #include "frame/references.h"
+#include "frame/typed_array.h"
 #include "generic/ports.h"
 #include "host/davavi.h"
-
-template <class T, class E = T>
-class ZQ_API ZQ_ARRAY_S : public ZQ_BASE_S {
-  ZQ_HOST_ALLOCATED
-
- public:
-  ZQ_ARRAY_S() = default;
-  ZQ_ARRAY_S(const ZQ_ARRAY_S& other) : ZQ_BASE_S(other) {}
-  ZQ_ARRAY_S(ZQ_ARRAY_S&& other) : ZQ_BASE_S(std::move(other)) {}
-  ~ZQ_ARRAY_S() override {}
-  ZQ_ARRAY_S& operator=(const ZQ_ARRAY_S& other) {
-    ZQ_BASE_S::operator=(other);
-    return *this;
-  }
-  ZQ_ARRAY_S& operator=(ZQ_ARRAY_S&& other) {
-    ZQ_BASE_S::operator=(std::move(other));
-    return *this;
-  }
-
-  ZQ_ARRAY_S& operator*() { return *this; }
-  ZQ_ARRAY_S& v() { return *this; }
-
-  // The element of the key. The base creates none: callers that cannot be sure the key is
-  // present use At, which yields null instead.
-  T& operator()(const char* key) { return *static_cast<T*>(Find(key)); }
-  T* At(const char* key) { return static_cast<T*>(Find(key)); }
-
-  // Only the host's array base calls this: a port built with the construct flag and no owner,
-  // so that it registers its own properties with itself; no reference is added.
-  ZQ_Type* NewElement() override { return new E(true, nullptr); }
-};
 
 template <class T>
 class ZQ_API ZQ_MULTIPORT : public ZQ_MULTIPORT_BaseType {

@@ -31,6 +31,12 @@ constexpr zq::dist::Row kRows[] = {
     R("V(n)", X(1)),
 #elif defined(ZQ_CASE_ChainWithoutTarget)
     R("(T(n) - I(n))", X(4)),
+#elif defined(ZQ_CASE_TreeTwice)
+    R("((D(n)  *  h) + (V(n-1)  -  V(n)))", X(4)),
+#elif defined(ZQ_CASE_TimesSign)
+    R("(I(0) × 2)", X(4)),
+#elif defined(ZQ_CASE_HOfS)
+    R("(I(0) * h(s))", X(4)),
 #else
     R("unary(I(0))", X(4)),
 #endif

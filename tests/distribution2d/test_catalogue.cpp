@@ -6,12 +6,12 @@
 #include <set>
 #include <sstream>
 
-#include "road2d.h"
+#include "dist2d_support.h"
 #include "support/passes_agree.h"
 
 namespace {
 
-using d2test::Road2;
+using d2test::Road;
 using disttest::Axis;
 using disttest::AxisData;
 using disttest::ExpectPassesAgree;
@@ -19,10 +19,10 @@ using disttest::ExpectPassesAgree;
 class Catalogue2D : public HostTest {};
 
 // "N:ARRAY(i,j)" per instance of the group (all groups: -1), naming the variable it is for.
-std::string Listing(Road2& road, int group = -1) {
+std::string Listing(Road& road, int group = -1) {
   std::ostringstream out;
   for (const auto& e : road.Expressions())
-    if (group < 0 || e.group == group) out << Road2::Template(e) << ":" << road.Defines(e) << " ";
+    if (group < 0 || e.group == group) out << Road::Template(e) << ":" << road.Defines(e) << " ";
   return out.str();
 }
 
@@ -131,7 +131,7 @@ class WorkedListing : public Catalogue2D, public ::testing::WithParamInterface<L
 
 TEST_P(WorkedListing, InstancesInOrder) {
   const Listed& c = GetParam();
-  Road2 road(c.x, c.y, c.integrals);
+  Road road(c.x, c.y, c.integrals);
   road.Passes();
   EXPECT_EQ(Listing(road, c.group), c.expect);
   ExpectPassesAgree(road);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, WorkedListing, ::testing::ValuesIn(ListedCase
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(Catalogue2D, FirstDerivativesOnlyGroupsPerAxis) {
-  Road2 road(Axis("BFD1", {1.0}, 2, "Backward", 1), Axis("BFD1", {1.0}, 2, "Backward", 1));
+  Road road(Axis("BFD1", {1.0}, 2, "Backward", 1), Axis("BFD1", {1.0}, 2, "Backward", 1));
   ZQ_ModelType::m_stLastGroup = 30;
   road.Passes();
   ASSERT_EQ(road.Expressions().size(), 18u);
@@ -180,11 +180,11 @@ class WorkedCount : public Catalogue2D, public ::testing::WithParamInterface<Cou
 
 TEST_P(WorkedCount, InstancesPerTemplate) {
   const Counted& c = GetParam();
-  Road2 road(c.x, Axis("BFD1", {1.0}, 4), "idx");
+  Road road(c.x, Axis("BFD1", {1.0}, 4), "idx");
   road.Passes();
   std::map<int, int> counts;
   for (const auto& e : road.Expressions())
-    if (e.group == c.group) ++counts[Road2::Template(e)];
+    if (e.group == c.group) ++counts[Road::Template(e)];
   EXPECT_EQ(counts, c.perTemplate);
   ExpectPassesAgree(road);
 }
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, WorkedCount, ::testing::ValuesIn(CountedCases
 // set {0} ∪ INTERIOR ∪ {4}, which leaves out the element boundary 2; the x element-boundary
 // equations over all j.
 TEST_F(Catalogue2D, Ocfe2ElementLoopsInTurn) {
-  Road2 road(Axis("OCFE2", {1.0}, 4), Axis("OCFE2", {1.0}, 4));
+  Road road(Axis("OCFE2", {1.0}, 4), Axis("OCFE2", {1.0}, 4));
   road.Passes();
   const std::vector<int> closed = {0, 1, 3, 4};
   auto across = [&](int i) {
@@ -216,19 +216,19 @@ TEST_F(Catalogue2D, Ocfe2ElementLoopsInTurn) {
   e += Instances(152, "D2DX2", across(3)) + Instances(153, "DDX", Across(2, 0, 4));
   std::string listed;
   for (const auto& x : road.Expressions())
-    if (x.group == 18 && Road2::Template(x) >= 152) listed += std::to_string(Road2::Template(x)) + ":" + road.Defines(x) + " ";
+    if (x.group == 18 && Road::Template(x) >= 152) listed += std::to_string(Road::Template(x)) + ":" + road.Defines(x) + " ";
   EXPECT_EQ(listed, e);
   std::string f;
   f += Instances(164, "D2DY2", along(1));
   f += Instances(162, "DDY", along(2)) + Instances(164, "D2DY2", along(3));
   listed.clear();
   for (const auto& x : road.Expressions())
-    if (x.group == 19 && Road2::Template(x) >= 162) listed += std::to_string(Road2::Template(x)) + ":" + road.Defines(x) + " ";
+    if (x.group == 19 && Road::Template(x) >= 162) listed += std::to_string(Road::Template(x)) + ":" + road.Defines(x) + " ";
   EXPECT_EQ(listed, f);
 }
 
 TEST_F(Catalogue2D, IntegralStartsBeforeAnyBlock) {
-  Road2 road(Axis("BFD1", {1.0}, 4, "Backward", 0), Axis("BFD1", {1.0}, 2, "Backward", 0), "idx\"idy\"idxdy\"");
+  Road road(Axis("BFD1", {1.0}, 4, "Backward", 0), Axis("BFD1", {1.0}, 2, "Backward", 0), "idx idy idxdy");
   road.Passes();
   std::string e = Instances(1, "IDX", Across(0, 0, 2)) + Instances(2, "IDY", Along(0, 4, 0)) + Instances(3, "IDXDY", Across(0, 0, 2)) +
                   Instances(4, "IDXDY", Along(1, 4, 0));
@@ -236,7 +236,7 @@ TEST_F(Catalogue2D, IntegralStartsBeforeAnyBlock) {
   std::vector<int> groups;
   for (std::size_t k = 0; k < 15 && k < road.Expressions().size(); ++k) {
     const auto& x = road.Expressions()[k];
-    first15 += std::to_string(Road2::Template(x)) + ":" + road.Defines(x) + " ";
+    first15 += std::to_string(Road::Template(x)) + ":" + road.Defines(x) + " ";
     groups.push_back(x.group);
   }
   EXPECT_EQ(first15, e);
@@ -246,10 +246,10 @@ TEST_F(Catalogue2D, IntegralStartsBeforeAnyBlock) {
 
 // "idxdy" alone opens the x integrals it is built from, not those along y.
 TEST_F(Catalogue2D, DoubleIntegralAloneOpensTheXIntegrals) {
-  Road2 road(Axis("BFD1", {1.0}, 2), Axis("BFD1", {1.0}, 2), "idxdy\"");
+  Road road(Axis("BFD1", {1.0}, 2), Axis("BFD1", {1.0}, 2), "idxdy");
   road.Passes();
   std::set<int> templates;
-  for (const auto& e : road.Expressions()) templates.insert(Road2::Template(e));
+  for (const auto& e : road.Expressions()) templates.insert(Road::Template(e));
   for (int t : {1, 3, 4, 9, 15}) EXPECT_TRUE(templates.count(t)) << t;
   for (int t : {2, 14}) EXPECT_FALSE(templates.count(t)) << t;
   ExpectPassesAgree(road);
@@ -257,10 +257,10 @@ TEST_F(Catalogue2D, DoubleIntegralAloneOpensTheXIntegrals) {
 
 // Residual streams as sent, terms named by array and keys.
 TEST_F(Catalogue2D, StreamsOfWorkedInstances) {
-  Road2 road(Axis("BFD1", {0.5, 0.5}, 2), Axis("OCFE2", {1.0}, 2), "idx\"idxdy\"");
+  Road road(Axis("BFD1", {0.5, 0.5}, 2), Axis("OCFE2", {1.0}, 2), "idx idxdy");
   road.Passes();
   std::map<int, std::string> first;
-  for (const auto& e : road.Expressions()) first.emplace(Road2::Template(e), road.Infix(e));
+  for (const auto& e : road.Expressions()) first.emplace(Road::Template(e), road.Infix(e));
   EXPECT_EQ(first[5], "((DDX(0,0) * hx(1)) + (VALUE(0,0) - VALUE(1,0)))");
   EXPECT_EQ(first[8], "((DDX(2,0) * hx(2)) + (VALUE(2,0) - VALUE(3,0)))");
   EXPECT_EQ(first[1], "unary(IDX(0,0))");
@@ -318,7 +318,7 @@ class ClosedForms : public Catalogue2D, public ::testing::WithParamInterface<Sha
 // junction (element boundary), one integral per interval.
 TEST_P(ClosedForms, InstancesPerBlockAndArray) {
   const Shape& c = GetParam();
-  Road2 road(c.x, c.y, "idx\"idy\"idxdy\"");
+  Road road(c.x, c.y, "idx idy idxdy");
   road.Passes();
   ExpectPassesAgree(road);
   const int ex = road.XData().End(), ey = road.YData().End();
@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, ClosedForms, ::testing::ValuesIn(Shapes()),
 // --- ends of a pass ---------------------------------------------------------------------------
 
 TEST_F(Catalogue2D, NegativeBaseCountPassesThroughWithNothingEmitted) {
-  Road2 road(Axis("CFD4", {1.0}, 4), Axis("OCFE3", {1.0}, 3), "idx\"idy\"idxdy\"");
+  Road road(Axis("CFD4", {1.0}, 4), Axis("OCFE3", {1.0}, 3), "idx idy idxdy");
   davavi_test::SetBaseEquationCount(-4);
   davavi_test::SetBaseJacPatternCount(-5);
   road.Passes();
@@ -401,7 +401,7 @@ TEST_F(Catalogue2D, MissingDomainEmitsNothing) {
 TEST_F(Catalogue2D, KeyBeyondIntEndsThePass) {
   for (const char* method : {"BFD1", "OCFE3"}) {
     SCOPED_TRACE(method);
-    Road2 road(Axis("FFD1", {1.0}, 2), Axis(method, {1.0}, 3));
+    Road road(Axis("FFD1", {1.0}, 2), Axis(method, {1.0}, 3));
     (*road.YData().Domain().SECTION)(1).BASE.UserSetInt(INT_MAX - 1);
     road.Passes();
     EXPECT_LT(road.StructureResult(), 0);
@@ -413,8 +413,8 @@ TEST_F(Catalogue2D, KeyBeyondIntEndsThePass) {
 // made by the pass: it reports failure or the whole system, never a part of it as complete.
 TEST_F(Catalogue2D, AllocationFailureInAPassGivesANegativeCount) {
   const AxisData x = Axis("CFD4", {0.5, 0.5}, 4), y = Axis("OCFE2", {1.0}, 4);
-  const std::string integrals = "idx\"idy\"idxdy\"";
-  auto expression = [](Road2& road) {
+  const std::string integrals = "idx idy idxdy";
+  auto expression = [](Road& road) {
     std::vector<__int64> pattern(1 << 16);
     davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
     __int64* first = pattern.data();
@@ -425,7 +425,7 @@ TEST_F(Catalogue2D, AllocationFailureInAPassGivesANegativeCount) {
     int full = 0;
     long calls = 0;
     {
-      Road2 road(x, y, integrals, false);
+      Road road(x, y, integrals, false);
       const long before = davavi_test::AllocationCalls();
       full = pass == 0 ? road.Dist().SetUpEquations() : expression(road);
       calls = davavi_test::AllocationCalls() - before;
@@ -435,7 +435,7 @@ TEST_F(Catalogue2D, AllocationFailureInAPassGivesANegativeCount) {
     int failed = 0;
     for (long n = 1; n <= calls; n += 1 + calls / 64) {
       SCOPED_TRACE(n);
-      Road2 road(x, y, integrals, false);
+      Road road(x, y, integrals, false);
       davavi_test::FailAllocationAt(n);
       const int result = pass == 0 ? road.Dist().SetUpEquations() : expression(road);
       davavi_test::FailAllocationAt(0);

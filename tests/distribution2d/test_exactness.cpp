@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "road2d.h"
+#include "dist2d_support.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/stencils.h"
@@ -34,7 +34,7 @@ TEST_P(Exactness, EveryTemplateToTheDegreeOfItsNodes) {
         const AxisData x = Axis(block.method, one[layout], 8, ebc, order);
         const AxisData y = Axis(block.method, other[layout], 8, ebc, order);
         SCOPED_TRACE("x " + x.Name() + ", y " + y.Name());
-        d2test::Road2 plane(x, y, "idx\"idy\"idxdy\"");
+        d2test::Road plane(x, y, "idx idy idxdy");
         plane.Passes();
         ASSERT_GE(plane.StructureResult(), 0);
         ASSERT_GE(plane.ExpressionResult(), 0);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "road2d.h"
+#include "dist2d_support.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/linear_system.h"
@@ -97,7 +97,7 @@ using Node = std::pair<int, int>;
 
 Level SolveOn(const AxisData& x, const AxisData& y, const Method& mx, const Method& my) {
   Level out;
-  d2test::Road2 plane(x, y, "idx\"idy\"idxdy\"");
+  d2test::Road plane(x, y, "idx idy idxdy");
   plane.Passes();
   EXPECT_GE(plane.StructureResult(), 0);
   EXPECT_GE(plane.ExpressionResult(), 0);

@@ -1,6 +1,6 @@
 // The equation catalogue over three domains: worked examples, closed-form instance counts, both
-// passes describing the same instances, exactness of every template on polynomial fields, and
-// the failure paths of the passes.
+// passes describing the same instances, and the failure paths of the passes (the exactness of
+// every template is in test_exactness.cpp).
 #include <cmath>
 #include <map>
 #include <set>
@@ -8,7 +8,6 @@
 
 #include "distribution3d/catalogue3d.h"
 #include "distribution3d/context3d.h"
-#include "box3d.h"
 #include "dist3d_support.h"
 #include "support/axes.h"
 #include "support/host_fixture.h"
@@ -16,26 +15,8 @@
 namespace {
 
 using disttest::AxisData;
-using disttest::Monomial;
 
-// "idx idy" as the host's set literal, each name closed by a quote.
-std::string SetLiteral(const std::string& names) {
-  std::istringstream in(names);
-  std::string out, name;
-  while (in >> name) out += name + "\"";
-  return out;
-}
-
-// A distribution over three domains whose data the test sets directly, assigned and bound;
-// `integrals` names the INTEGRALS blank-separated.
-class Road : public box3d::Road {
- public:
-  Road(const AxisData& x, const AxisData& y, const AxisData& z, const char* integrals)
-      : box3d::Road(x, y, z, SetLiteral(integrals).c_str()) {}
-  double Residual(const davavi::ExpressionInstance& e, const disttest::Field& field) const {
-    return davavi_test::Evaluate(e, [&](const ZQ_VarParam* p) { return field(Of(p)); });
-  }
-};
+using d3test::Road;
 
 // One section of `intervals` intervals (whole elements of the method).
 AxisData Line(const std::string& method, int intervals, int order = 2) {
@@ -375,124 +356,6 @@ TEST_F(Catalogue3d, MissingValueArray) {
     EXPECT_EQ(result, c.result);
   }
 }
-
-// Highest polynomial degree along its axis for which a template holds exactly on one uniform
-// section; one degree higher it must fail somewhere.
-int Degree(int t) {
-  switch (t) {
-    // three-point central second differences, symmetric
-    case 15: case 20: case 26: case 35: case 42: case 51: case 63: case 68: case 74:
-    case 83: case 90: case 99: case 113: case 121: case 131:
-      return 3;
-  }
-  if (t >= 13 && t <= 31) return 1;   // two-point differences, trapezoid
-  if (t >= 32 && t <= 60) return 2;   // three-point differences, parabola quadrature
-  if (t >= 61 && t <= 79) return 1;
-  if (t >= 80 && t <= 140) return 2;
-  switch (t) {
-    // second-order differences where sections of other lengths meet
-    case 143: case 149: case 161: case 167: case 183: case 189:
-      return 2;
-    case 148: case 166: case 188:
-      return 1;  // over two unequal spacings
-    // five-point central second differences, symmetric
-    case 152: case 170: case 192: case 217: case 230: case 247:
-      return 5;
-  }
-  if (t >= 141 && t <= 265) return 4;  // five-point differences, quartic quadrature
-  // Collocation: the polynomial through the element's nodes; curvature at the middle point of a
-  // symmetric element one degree higher.
-  switch (t) {
-    case 271: case 281: case 293:
-      return 3;
-    case 363: case 379: case 399:
-      return 5;
-  }
-  if (t >= 266 && t <= 303) return 2;
-  if (t >= 304 && t <= 354) return 3;
-  if (t >= 355 && t <= 418) return 4;
-  return -1;
-}
-
-// Collocation constants are written to four or five decimals: what that leaves of a residual on
-// monomials scaled to the element, per unit length for the interval integrals. Difference
-// templates are held to rounding (1e-10) and must miss by 100 times that one degree above.
-constexpr double kWrittenPrecision = 5e-4;
-
-struct MethodCase {
-  const char* method;
-  int order;
-  std::vector<double> lengths = {0.5, 0.5};
-  int intervals = 4;
-  const char* ebc = "Backward";
-};
-class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCase> {};
-
-// The same method on all three axes, two equal sections each; each template is checked along its
-// own axis with a polynomial of degree m there and degree 1 across, so the other keys matter.
-TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
-  const MethodCase& c = GetParam();
-  const AxisData a = disttest::Axis(c.method, c.lengths, c.intervals, c.ebc, c.order);
-  Road road(a, a, a, "idx idy idz idxdy idxdz idydz idxdydz");
-  road.Passes();
-  ExpectPassesAgree(road);
-  std::map<int, double> worstExact, bestAbove;
-  for (const auto& e : road.Expressions()) {
-    const int t = Road::Template(e);
-    if (t <= 12) continue;
-    const int axis = zq::d3::kCatalogue.tmpl[t].axis;
-    const int d = Degree(t);
-    ASSERT_GE(d, 0) << t;
-    // Along the template's axis the monomial is centred on the node it defines and scaled by the
-    // section's spacing, so that a residual one degree above stays well clear of rounding.
-    const auto leaves = davavi_test::Leaves(e);
-    double h = 1.0;
-    for (const ZQ_VarParam* p : leaves)
-      if (road.Of(p).length) {
-        h = road.Axis(axis).Length(road.Of(p).keys[0]);
-        break;
-      }
-    const double c = road.Axis(axis).Position(road.Of(leaves.front()).keys[axis]);
-    const double unit = a.Collocation() ? kWrittenPrecision : 1e-10;
-    for (int m : {d, d + 1}) {
-      std::vector<Monomial> f = {{-0.3, 1.0, 1}, {0.2, 1.0, 1}, {-0.1, 1.0, 1}};
-      f[static_cast<std::size_t>(axis)] = {c, h, m};
-      const disttest::Field field({&road.Axis(0), &road.Axis(1), &road.Axis(2)}, f);
-      // Interval integrals measured per unit length, as the derivatives are.
-      const bool integral = road.Of(leaves.front()).meaning.along[axis] > 2;
-      const double r = std::fabs(road.Residual(e, field)) / (integral ? h : 1.0) / unit;
-      if (m == d) worstExact[t] = std::max(worstExact[t], r);
-      else bestAbove[t] = std::max(bestAbove[t], r);
-    }
-  }
-  ASSERT_FALSE(worstExact.empty());
-  for (const auto& [t, r] : worstExact) {
-    EXPECT_LT(r, 1.0) << "ZQ_Eqn" << t << " not exact at degree " << Degree(t);
-    // One degree above, the collocation residuals on an element stay within what the written
-    // constants leave; the one-dimensional suite holds the same constants against that bound.
-    if (!a.Collocation()) {
-      EXPECT_GT(bestAbove[t], 100.0) << "ZQ_Eqn" << t << " exact one degree above " << Degree(t);
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Methods, Exactness,
-                         ::testing::Values(MethodCase{"BFD1", 1}, MethodCase{"BFD1", 2}, MethodCase{"BFD2", 2},
-                                           MethodCase{"FFD1", 2}, MethodCase{"FFD2", 2}, MethodCase{"CFD2", 1},
-                                           MethodCase{"CFD2", 2}, MethodCase{"CFD4", 1, {0.5, 0.5}, 8},
-                                           MethodCase{"CFD4", 1, {0.25, 0.75}, 8}, MethodCase{"CFD4", 2, {0.5, 0.5}, 8},
-                                           MethodCase{"UBFD4", 2, {0.5, 0.5}, 8},
-                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6},
-                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6, "Forward"},
-                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6},
-                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6, "Forward"},
-                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8},
-                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8, "Forward"}),
-                         [](const auto& info) {
-                           return std::string(info.param.method) + "_HOD" + std::to_string(info.param.order) +
-                                  (info.param.lengths[0] == info.param.lengths[1] ? "" : "_unequal") + "_" +
-                                  info.param.ebc;
-                         });
 
 // A negative count of the base is returned unchanged, and nothing is declared or registered.
 TEST_F(Catalogue3d, NegativeBaseCountPassesThrough) {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "box3d.h"
+#include "dist3d_support.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/stencils.h"
 
 namespace {
 
-using box3d::Box;
+using d3test::Road;
 using disttest::AxisData;
 
 // The templates of each method's X, Y and Z blocks.
@@ -33,14 +33,14 @@ constexpr MethodBlocks kBlocks[] = {
 
 // What may remain of an exact residual along an axis: rounding, or what constants written to five
 // decimals leave.
-std::function<double(int)> Allowance(const Box& box) {
-  return [&box](int axis) {
-    return box.Axis(axis).Data().Collocation() ? disttest::kFiveDecimals : disttest::kExactCoefficients;
+std::function<double(int)> Allowance(const Road& road) {
+  return [&road](int axis) {
+    return road.Axis(axis).Data().Collocation() ? disttest::kFiveDecimals : disttest::kExactCoefficients;
   };
 }
 
-void Check(const Box& box, std::map<int, disttest::Worst>& worst) {
-  disttest::CheckExactness(box.Expressions(), box.Terms(), box.Axes(), Allowance(box), worst);
+void Check(const Road& road, std::map<int, disttest::Worst>& worst) {
+  disttest::CheckExactness(road.Expressions(), road.Terms(), road.Axes(), Allowance(road), worst);
 }
 
 struct PolyCase {
@@ -67,8 +67,9 @@ TEST_P(PolynomialFields, EveryTemplateToItsDegree) {
           AxisData axes[3] = {small, small, small};
           axes[a] = disttest::Axis(mb.method, lengths, 8, ebc, order);
           SCOPED_TRACE("axis " + std::to_string(a) + " " + axes[a].Name());
-          Box box(axes[0], axes[1], axes[2]);
-          Check(box, worst);
+          Road road(axes[0], axes[1], axes[2]);
+          road.PassesSucceed();
+          Check(road, worst);
           if (HasFatalFailure()) return;
         }
       }
@@ -83,12 +84,56 @@ TEST_F(LowerFaceStarts, VanishOnTheLowerFaces) {
   for (const MethodBlocks& mb : kBlocks) {
     SCOPED_TRACE(mb.method);
     const AxisData a = disttest::Axis(mb.method, {0.4, 0.6}, 2);
-    Box box(a, a, a);
+    Road road(a, a, a);
+    road.PassesSucceed();
     std::map<int, disttest::Worst> worst;
-    Check(box, worst);
+    Check(road, worst);
     disttest::ExpectExactToTheirDegree(worst, 1, 12);
   }
 }
+
+// The same method on all three axes, two sections each, all seven integrals: every template
+// written is exact to the degree its own terms promise along its axis and not beyond
+// (support/stencils.h), with every other axis carrying a polynomial as well.
+struct MethodCase {
+  const char* method;
+  int order;
+  std::vector<double> lengths = {0.5, 0.5};
+  int intervals = 4;
+  const char* ebc = "Backward";
+};
+class Exactness : public HostTest, public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(Exactness, EveryTemplateUpToItsDegreeAndNotBeyond) {
+  const MethodCase& c = GetParam();
+  const AxisData a = disttest::Axis(c.method, c.lengths, c.intervals, c.ebc, c.order);
+  Road road(a, a, a);
+  road.PassesSucceed();
+  disttest::ExpectPassesAgree(road);
+  std::map<int, disttest::Worst> worst;
+  Check(road, worst);
+  ASSERT_GT(worst.size(), 12u) << "no method template written";
+  for (const auto& entry : worst) disttest::ExpectExactToTheirDegree(worst, entry.first, entry.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, Exactness,
+                         ::testing::Values(MethodCase{"BFD1", 1}, MethodCase{"BFD1", 2}, MethodCase{"BFD2", 2},
+                                           MethodCase{"FFD1", 2}, MethodCase{"FFD2", 2}, MethodCase{"CFD2", 1},
+                                           MethodCase{"CFD2", 2}, MethodCase{"CFD4", 1, {0.5, 0.5}, 8},
+                                           MethodCase{"CFD4", 1, {0.25, 0.75}, 8}, MethodCase{"CFD4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"UBFD4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6},
+                                           MethodCase{"OCFE2", 2, {0.5, 0.5}, 6, "Forward"},
+                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6},
+                                           MethodCase{"OCFE3", 2, {0.5, 0.5}, 6, "Forward"},
+                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8},
+                                           MethodCase{"OCFE4", 2, {0.5, 0.5}, 8, "Forward"}),
+                         [](const auto& info) {
+                           return std::string(info.param.method) + "_HOD" + std::to_string(info.param.order) +
+                                  (info.param.lengths[0] == info.param.lengths[1] ? "" : "_unequal") + "_" +
+                                  info.param.ebc;
+                         });
+
 
 std::vector<PolyCase> Cases() {
   std::vector<PolyCase> out;

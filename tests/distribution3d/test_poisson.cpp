@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "box3d.h"
+#include "dist3d_support.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/linear_system.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using box3d::Box;
+using d3test::Road;
 using disttest::AxisData;
 using disttest::Curve;
 
@@ -37,17 +37,17 @@ struct Solution {
 
 // Solves for u and measures the errors of values, and of slopes and interval integrals along
 // `axis`.
-Solution Solve(const Box& box, const disttest::SmoothField& u, int axis) {
+Solution Solve(const Road& road, const disttest::SmoothField& u, int axis) {
   const char* slopeName[3] = {"DDX", "DDY", "DDZ"};
   const char* integralName[3] = {"IDX", "IDY", "IDZ"};
-  const disttest::Terms& terms = box.Terms();
+  const disttest::Terms& terms = road.Terms();
   auto known = [&](const disttest::Term& t) { return u(t); };
   disttest::LinearSystem sys;
   std::map<Key, const ZQ_VarParam*> byKeys;
   std::map<const ZQ_VarParam*, int> given;  // equations giving each derivative or integral
   Solution out;
-  for (const auto& e : box.Expressions()) {
-    const disttest::Stencil st = disttest::Describe(e, terms, box.Axes());
+  for (const auto& e : road.Expressions()) {
+    const disttest::Stencil st = disttest::Describe(e, terms, road.Axes());
     if (!st.fault.empty()) {
       ADD_FAILURE() << e.name << ": " << st.fault;
       return out;
@@ -63,9 +63,9 @@ Solution Solve(const Box& box, const disttest::SmoothField& u, int axis) {
     auto it = byKeys.find({name, i, j, k});
     return it == byKeys.end() ? nullptr : it->second;
   };
-  for (int i = 0; i <= box.Axis(0).End(); ++i) {
-    for (int j = 0; j <= box.Axis(1).End(); ++j) {
-      for (int k = 0; k <= box.Axis(2).End(); ++k) {
+  for (int i = 0; i <= road.Axis(0).End(); ++i) {
+    for (int j = 0; j <= road.Axis(1).End(); ++j) {
+      for (int k = 0; k <= road.Axis(2).End(); ++k) {
         const ZQ_VarParam* v = find("VALUE", i, j, k);
         if (!v) {
           ADD_FAILURE() << "VALUE(" << i << "," << j << "," << k << ") in no equation";
@@ -167,7 +167,7 @@ TEST_P(Poisson, ConvergesAtTheMethodsOrder) {
   // The other axes: one section of two intervals, and two sections of two intervals each.
   const AxisData one = disttest::Axis(pc.others[0], {1.0}, 2, pc.ebc, 2);
   const AxisData two = disttest::Axis(pc.others[1], {0.45, 0.55}, 2, pc.ebc, 2);
-  const char* integral[3] = {"idx\"", "idy\"", "idz\""};
+  const char* integral[3] = {"idx", "idy", "idz"};
   std::vector<Solution> levels;
   for (int level = 0; level < 3; ++level) {
     // Every section's node count doubles from level to level: one section, or sections of 0.3,
@@ -184,9 +184,10 @@ TEST_P(Poisson, ConvergesAtTheMethodsOrder) {
       tested.sections = {{mc.perElement * m, 1.0}};
     AxisData axes[3];
     for (int o = 0, n = 0; o < 3; ++o) axes[o] = o == pc.axis ? tested : n++ == 0 ? one : two;
-    Box box(axes[0], axes[1], axes[2], integral[pc.axis]);
-    ASSERT_FALSE(box.Expressions().empty());
-    const Solution s = Solve(box, disttest::SmoothField(box.Axes(), {factors}), pc.axis);
+    Road road(axes[0], axes[1], axes[2], integral[pc.axis]);
+    road.PassesSucceed();
+    ASSERT_FALSE(road.Expressions().empty());
+    const Solution s = Solve(road, disttest::SmoothField(road.Axes(), {factors}), pc.axis);
     ASSERT_TRUE(Solvable(s)) << "level " << level;
     levels.push_back(s);
   }
@@ -244,8 +245,9 @@ TEST_P(PoissonAllAxes, ConvergesAtSecondOrder) {
     const AxisData x = disttest::Axis(ac.methods[0], {1.0}, 2 * n, ac.ebc, 2);
     const AxisData y = disttest::Axis(ac.methods[1], {0.45, 0.55}, 2 * n, ac.ebc, 2);
     const AxisData z = disttest::Axis(ac.methods[2], {1.0}, 2 * n, ac.ebc, 2);
-    Box box(x, y, z, "idx\"");
-    const Solution s = Solve(box, disttest::SmoothField(box.Axes(), {factors}), 0);
+    Road road(x, y, z, "idx");
+    road.PassesSucceed();
+    const Solution s = Solve(road, disttest::SmoothField(road.Axes(), {factors}), 0);
     ASSERT_TRUE(Solvable(s)) << "level " << level;
     levels.push_back(s);
   }
@@ -280,20 +282,21 @@ TEST_P(JunctionNodes, OneEquationOnEveryNodeOfAJunctionPlane) {
   const JunctionCase& jc = GetParam();
   // Two sections along each axis.
   const AxisData a = disttest::Axis(jc.method, jc.lengths, 2, jc.ebc, jc.order);
-  Box box(a, a, a, nullptr);
+  Road road(a, a, a, nullptr);
+  road.PassesSucceed();
   const bool collocation = a.Collocation();
   const int step = a.PolyPoints() + 1;
-  const int end = box.Axis(0).End();
+  const int end = road.Axis(0).End();
   auto onPlane = [&](int n) {
     if (n == 0 || n == end || jc.order < 2) return false;
     return collocation ? n % step == 0 : n == a.sections[0].intervals;
   };
   std::map<std::tuple<int, int, int>, int> extra;  // node: derivative equations beyond one per axis
   std::map<const ZQ_VarParam*, int> definitions;
-  for (const auto& e : box.Expressions()) {
-    const disttest::Stencil st = disttest::Describe(e, box.Terms(), box.Axes());
+  for (const auto& e : road.Expressions()) {
+    const disttest::Stencil st = disttest::Describe(e, road.Terms(), road.Axes());
     ASSERT_TRUE(st.fault.empty()) << e.name << ": " << st.fault;
-    const disttest::Term& t = box.Of(st.gives);
+    const disttest::Term& t = road.Of(st.gives);
     if (st.order == 1 && ++definitions[st.gives] > 1) ++extra[{t.keys[0], t.keys[1], t.keys[2]}];
   }
   for (int i = 0; i <= end; ++i)

@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@
 ZQ_EXPORT_C ZQ_ModelType* DOMAINFactory();
 
 namespace disttest {
+
+// "idx idy" as the host's string-set literal, each name closed by a quote.
+inline std::string SetLiteral(const std::string& names) {
+  std::istringstream in(names);
+  std::string out, name;
+  while (in >> name) out += name + "\"";
+  return out;
+}
 
 struct SectionData {
   int intervals;   // NODECOUNT

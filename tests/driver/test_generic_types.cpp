@@ -95,7 +95,7 @@ struct DriveCase {
   std::vector<std::string> inOrder;  // fragments of the JSON report, in this order
 };
 
-TEST(Driver, PrintsTheRegistrationsOfEachCreatableTypeAsJson) {
+TEST(GenericDriver, PrintsTheRegistrationsOfEachCreatableTypeAsJson) {
   const DriveCase cases[] = {
       {"GENERICMODEL",
        {"\"name\": \"USERNOTES\"", "\"name\": \"COMPONENTLIST\"", "\"name\": \"INPUTSIGNAL\"", "\"direction\": 4",
@@ -125,7 +125,7 @@ TEST(Driver, PrintsTheRegistrationsOfEachCreatableTypeAsJson) {
   }
 }
 
-TEST(Driver, ListsTheCreatableTypes) {
+TEST(GenericDriver, ListsTheCreatableTypes) {
   // The reader itself refuses what is not JSON.
   for (const char* bad : {"{\"a\":}", "[1,]", "{\"a\" 1}", "\"tab\there\"", "{} {}", "nul"})
     EXPECT_FALSE(JsonCheck(bad).Valid()) << bad;
@@ -138,7 +138,7 @@ TEST(Driver, ListsTheCreatableTypes) {
     EXPECT_NE(r.output.find(std::string("\"") + type + "\""), std::string::npos) << type;
 }
 
-TEST(Driver, ReadableOutputAndUserSettings) {
+TEST(GenericDriver, ReadableOutputAndUserSettings) {
   gt::RunResult r = Drive("--type genericModel --set USERNOTES=hello");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("type: GENERICMODEL"), std::string::npos) << r.output;
@@ -147,7 +147,7 @@ TEST(Driver, ReadableOutputAndUserSettings) {
   EXPECT_NE(r.output.find("output"), std::string::npos) << r.output;
 }
 
-TEST(Driver, RefusesUnknownTypesAndOptionsClearly) {
+TEST(GenericDriver, RefusesUnknownTypesAndOptionsClearly) {
   const struct {
     const char* arguments;
     const char* message;

@@ -19,7 +19,7 @@ DriveResult Drive(const std::string& arguments) {
   return {r.status, gt::Squeeze(r.output)};
 }
 
-TEST(Driver, RunsAnInterpolationCallEndToEnd) {
+TEST(ProcedureDriver, RunsAnInterpolationCallEndToEnd) {
   const DriveResult r = Drive("--procedure INTERPOLATE --x 0.3 --xs 0,1,2 --ys 0,10,30 --n 3 --y 2.5 --json");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("\"status\":0"), std::string::npos) << r.out;
@@ -31,7 +31,7 @@ TEST(Driver, RunsAnInterpolationCallEndToEnd) {
   EXPECT_EQ(r.out.find("\"column\":\"N\""), std::string::npos) << "n is a parameter, not a solver variable";
 }
 
-TEST(Driver, ReportsAFailedRoutineAndBadCommandLines) {
+TEST(ProcedureDriver, ReportsAFailedRoutineAndBadCommandLines) {
   const DriveResult failed = Drive("--procedure INTERPOLATE --x 0.3 --xs 0,1,2 --ys 0,10,30 --n 1 --json");
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.out.find("\"status\":-1"), std::string::npos) << failed.out;
@@ -40,7 +40,7 @@ TEST(Driver, ReportsAFailedRoutineAndBadCommandLines) {
   EXPECT_EQ(Drive("--procedure INTERPOLATE --x abc --xs 0,1 --ys 0,1").exitCode, 2);
 }
 
-TEST(Driver, ANonFiniteDerivativeIsAFailedCall) {
+TEST(ProcedureDriver, ANonFiniteDerivativeIsAFailedCall) {
   const DriveResult r = Drive("--procedure INTERPOLATE --x 1 --xs 0,1e-300 --ys 0,1 --json");
   EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_EQ(r.out.find("\"status\":0"), std::string::npos) << r.out;
