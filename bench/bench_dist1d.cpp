@@ -10,13 +10,14 @@
 
 #include "bench/distributions.h"
 #include "distribution1d/catalogue1d.h"
+#include "distribution1d/context1d.h"
 #include "distribution1d/distribution1d.h"
 
 extern "C" ZQ_ModelType* DISTRIBUTION1DFactory();
 
 namespace {
 
-using Cases = zqbench::MethodCases<ZQ_DISTRIBUTION1D, zq::d1::kCatalogue, 1>;
+using Cases = zqbench::MethodCases<ZQ_DISTRIBUTION1D, zq::d1::kCatalogue, 1, zq::d1::HostContext>;
 
 const Cases::Methods kMethods[] = {{"BFD1"}, {"CFD4"}, {"OCFE3"}};
 

@@ -8,11 +8,12 @@
 
 #include "bench/distributions.h"
 #include "distribution2d/catalogue2d.h"
+#include "distribution2d/context2d.h"
 #include "distribution2d/distribution2d.h"
 
 namespace {
 
-using Cases = zqbench::MethodCases<ZQ_DISTRIBUTION2D, zq::d2::kCatalogue, 2>;
+using Cases = zqbench::MethodCases<ZQ_DISTRIBUTION2D, zq::d2::kCatalogue, 2, zq::d2::HostContext>;
 
 const Cases::Methods kMethods[] = {{"BFD1", "BFD1"}, {"CFD4", "CFD4"}, {"OCFE3", "OCFE3"}, {"CFD4", "OCFE3"}};
 

@@ -12,11 +12,12 @@
 
 #include "bench/distributions.h"
 #include "distribution3d/catalogue3d.h"
+#include "distribution3d/context3d.h"
 #include "distribution3d/distribution3d.h"
 
 namespace {
 
-using Cases = zqbench::MethodCases<ZQ_DISTRIBUTION3D, zq::d3::kCatalogue, 3>;
+using Cases = zqbench::MethodCases<ZQ_DISTRIBUTION3D, zq::d3::kCatalogue, 3, zq::d3::HostContext>;
 
 const Cases::Methods kMethods[] = {
     {"BFD1", "BFD1", "BFD1"}, {"CFD4", "CFD4", "CFD4"}, {"OCFE3", "OCFE3", "OCFE3"}, {"BFD1", "CFD4", "OCFE3"}};

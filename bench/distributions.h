@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "bench/floor.h"
 #include "domains/domain.h"
@@ -23,7 +25,8 @@ struct AxisSetup {
   int intervals;
 };
 
-template <class Dist, const auto& Cat, int Dims>
+// Ctx: the distribution's context (contextNd.h), made from it and its domains.
+template <class Dist, const auto& Cat, int Dims, class Ctx>
 class DistributionRequest {
  public:
   using Links = std::array<ZQ_External<ZQ_DOMAIN> Dist::*, Dims>;
@@ -46,7 +49,13 @@ class DistributionRequest {
     dist_->INTEGRALS.UserSet(ZQ_StrSetValue(integrals));
     dist_->ExecuteAssignments(0, 0);
     dist_->SetDims();
-    passes_ = std::make_unique<PassesAndFloor<Cat>>(*dist_);
+    passes_ = std::make_unique<PassesAndFloor<Cat>>(*dist_, [this](auto& loads) {
+      return [&]<std::size_t... A>(std::index_sequence<A...>) {
+        Ctx ctx(*dist_, *dom_[A]...);
+        zq::dist::SeeingLoads<Ctx, std::remove_reference_t<decltype(loads)>> seeing(ctx, loads);
+        return zq::dist::Walk<Cat>(seeing, loads);
+      }(std::make_index_sequence<Dims>{});
+    });
   }
   ~DistributionRequest() {
     passes_.reset();
@@ -111,9 +120,9 @@ void CasesThenModes(benchmark::internal::Benchmark* b) {
 
 // The benchmark of one distribution type: case state.range(0) names a method per axis, measured
 // in host mode state.range(1) at `intervals[0]` and `intervals[1]` node intervals per axis.
-template <class Dist, const auto& Cat, int Dims>
+template <class Dist, const auto& Cat, int Dims, class Ctx>
 struct MethodCases {
-  using Request = DistributionRequest<Dist, Cat, Dims>;
+  using Request = DistributionRequest<Dist, Cat, Dims, Ctx>;
   using Methods = std::array<const char*, Dims>;
 
   ZQ_ModelType* (*factory)();

@@ -12,6 +12,11 @@
 // before any timing; the same check then holds the floor's own recorded calls against that
 // sequence, so the floor makes exactly the pass's calls (instances, names, groups, non-zeros,
 // streams) and cannot drift from it.
+//
+// The walk loads elements ahead while the host reads each instance's terms; a reading host would
+// wait for memory without that. So that the floor stays a lower bound, it loads the same elements
+// at the same points: one walk before any timing tells which elements the walk starts loading
+// before each instance, and the floor loads them from that table before sending the instance.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -30,6 +35,7 @@
 
 #include "bench/bench_support.h"
 #include "distribution/catalogue.h"
+#include "distribution/elements.h"
 #include "distribution/passes.h"
 #include "distribution/walker.h"
 #include "host/davavi.h"
@@ -57,18 +63,40 @@ class Floor {
   void Replay(Pass& pass) const {
     const auto& send = zq::dist::Senders<Cat, Pass>::kTable;
     ZQ_VarParam* const* term = terms_.data();
+    const ZQ_VarParam* const* load = ahead_.data();
+    const std::uint16_t* loads = aheadCounts_.data();
     for (const std::uint16_t number : instances_) {
+      for (int k = *loads++; k > 0; --k) zq::dist::LoadElementSoon(*load++);
       send[number](&pass, term);
       term += TreeOf(number).nvars;
     }
   }
+
+  // The elements the walk starts loading, and how many before each instance.
+  struct Loads {
+    std::vector<const ZQ_VarParam*>& elements;
+    std::vector<std::uint16_t>& counts;
+    int pending = 0;
+    void operator()(const ZQ_VarParam* element) {
+      elements.push_back(element);
+      ++pending;
+    }
+    template <class E>
+    void Instance(ZQ_VarParam* const*) {
+      counts.push_back(static_cast<std::uint16_t>(pending));
+      pending = 0;
+    }
+  };
 
  public:
   // Runs both passes of `model` (assigned and bound) with the host recording, takes the floor's
   // tables from what the host saw, then runs the floor recorded and holds both to the same
   // sequence; one record at a time, given back before the next. Throws std::runtime_error where
   // the floor would make other calls than the pass. `pattern` is sized to the pass's terms.
-  void Capture(ZQ_ModelTypeEx& model, std::vector<__int64>& pattern) {
+  // walkSeeing(loads) walks the catalogue as the passes do, handing `loads` each element it
+  // starts loading and each instance (walker.h, SeeingLoads); false when it could not finish.
+  template <class WalkSeeing>
+  void Capture(ZQ_ModelTypeEx& model, std::vector<__int64>& pattern, WalkSeeing walkSeeing) {
     davavi_test::SetTermReading(false);
     davavi_test::SetRecording(false);
     davavi_test::SetPatternBuffer(nullptr, nullptr);
@@ -81,6 +109,9 @@ class Floor {
     TakeSequence(model.Record());
     CheckExpressions(model.Record(), firstGroup_, "pass");
     Forget(model);
+    Loads loads{ahead_, aheadCounts_};
+    if (!walkSeeing(loads) || aheadCounts_.size() != instances_.size())
+      throw std::runtime_error("the walk that tells the loads ahead differs from the pass");
 
     // Each structure pass numbers its groups from the last group in use when it starts.
     davavi_test::SetRecording(true);
@@ -157,6 +188,8 @@ class Floor {
   void TakeSequence(const davavi::EquationRecord& r) {
     instances_.clear();
     terms_.clear();
+    ahead_.clear();
+    aheadCounts_.clear();
     if (r.expressions.empty()) throw std::runtime_error("the passes emitted nothing");
     start_ = r.expressions.front().index;
     for (const auto& e : r.expressions) {
@@ -231,6 +264,8 @@ class Floor {
 
   std::vector<std::uint16_t> instances_;
   std::vector<ZQ_VarParam*> terms_;
+  std::vector<const ZQ_VarParam*> ahead_;
+  std::vector<std::uint16_t> aheadCounts_;
   int firstGroup_ = 0;
   int start_ = 0;
   long structureCalls_ = 0;
@@ -241,7 +276,10 @@ class Floor {
 template <const auto& Cat>
 class PassesAndFloor {
  public:
-  explicit PassesAndFloor(ZQ_ModelTypeEx& model) : model_(model) { floor_.Capture(model_, pattern_); }
+  template <class WalkSeeing>
+  PassesAndFloor(ZQ_ModelTypeEx& model, WalkSeeing walkSeeing) : model_(model) {
+    floor_.Capture(model_, pattern_, walkSeeing);
+  }
   ~PassesAndFloor() { davavi_test::SetPatternBuffer(nullptr, nullptr); }
   PassesAndFloor(const PassesAndFloor&) = delete;
   PassesAndFloor& operator=(const PassesAndFloor&) = delete;

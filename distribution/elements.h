@@ -29,6 +29,13 @@ namespace zq::dist {
   asm volatile("" : : "r"(p));
 }
 
+// Starts loading the first three cache lines of an element, where a host finds what identifies
+// the variable and its value.
+[[gnu::always_inline]] inline void LoadElementSoon(const void* element) {
+  const auto p = reinterpret_cast<std::uintptr_t>(element);
+  for (std::uintptr_t line = 0; line < 3; ++line) LoadSoon(reinterpret_cast<const void*>(p + 64 * line));
+}
+
 template <int N>
 class ElementTable {
   static_assert(N >= 1 && N <= 3);
@@ -65,14 +72,13 @@ class ElementTable {
     return Missing(keys);
   }
 
-  // Starts loading the keys' element, when the table has it, for a host that reads it soon: its
-  // first three cache lines, where a host finds what identifies the variable and its value.
-  // Reads nothing of the element and changes nothing.
-  void Prefetch(const int* keys) const {
+  // Starts loading the keys' element, when the table has it, for a host that reads it soon, and
+  // returns it (null when the table has none). Reads nothing of the element and changes nothing.
+  const ZQ_VarParam* Prefetch(const int* keys) const {
     std::uint64_t at = 0;
-    if (!Index(keys, at) || !slots_[at]) return;
-    const auto p = reinterpret_cast<std::uintptr_t>(slots_[at]);
-    for (std::uintptr_t line = 0; line < 3; ++line) LoadSoon(reinterpret_cast<const void*>(p + 64 * line));
+    if (!Index(keys, at) || !slots_[at]) return nullptr;
+    LoadElementSoon(slots_[at]);
+    return slots_[at];
   }
 
  private:
@@ -115,10 +121,13 @@ class ElementTable {
       present *= static_cast<std::uint64_t>(n);
     }
     if (present > static_cast<std::uint64_t>(elements.Elements()) || total > (std::uint64_t{1} << 31)) return;
+    // The host's slots in row-major order, read once here.
+    ZQ_Type* const* all = elements.Slots();
+    if (!all) return;
     slots_ = AllocateArray<ZQ_VarParam*>(static_cast<std::size_t>(total));
     if (!slots_) return;
     if (total == present) {
-      Transpose(elements);
+      Transpose(all);
       return;
     }
     for (std::uint64_t p = 0; p < total; ++p) slots_[p] = nullptr;
@@ -138,7 +147,7 @@ class ElementTable {
       for (int d = N - 1; d >= 0; --d)
         at = at * extent_[d] +
              (place ? along[d][pos[d]] : static_cast<std::uint64_t>(keys[d]->Integer(pos[d]) - lo_[d]));
-      slots_[at] = static_cast<ZQ_VarParam*>(elements[static_cast<int>(p)]);
+      slots_[at] = static_cast<ZQ_VarParam*>(all[p]);
       for (int d = N - 1; d >= 0; --d) {
         if (++pos[d] < size_[d]) break;
         pos[d] = 0;
@@ -149,7 +158,7 @@ class ElementTable {
 
   // Every key set is without a gap: the row-major element vector turned first key fastest, a few
   // values of the first key at a time, so that both sides are read and written a line at a time.
-  void Transpose(ZQ_LongPtrVectorOwnsData& elements) {
+  void Transpose(ZQ_Type* const* elements) {
     const std::uint64_t first = extent_[0];
     std::uint64_t rest = 1;  // the later keys, row-major in the vector
     for (int d = 1; d < N; ++d) rest *= extent_[d];
@@ -162,7 +171,7 @@ class ElementTable {
         std::uint64_t at = 0;
         for (int d = N - 1; d >= 1; --d) at = at * extent_[d] + static_cast<std::uint64_t>(pos[d]);
         for (std::uint64_t i = i0; i < i1; ++i)
-          slots_[at * first + i] = static_cast<ZQ_VarParam*>(elements[static_cast<int>(i * rest + r)]);
+          slots_[at * first + i] = static_cast<ZQ_VarParam*>(elements[i * rest + r]);
         for (int d = N - 1; d >= 1; --d) {
           if (++pos[d] < size_[d]) break;
           pos[d] = 0;

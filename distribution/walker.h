@@ -14,7 +14,8 @@
 //   ZQ_VarParam* Element(int array, const int* keys)  the element of the keys (x first), made
 //                                                  when missing; null outside the array's index
 //                                                  sets or without memory
-//   void Prefetch(int array, const int* keys)     starts loading that element if it exists
+//   const ZQ_VarParam* Prefetch(int array, const int* keys)  starts loading that element if it
+//                                                  exists and returns it (null when not)
 // Only the membership of INTEGRALS and the element boundary condition, which no pass changes,
 // are read once per block, and each axis's closed node set once per walk (axis.h).
 //
@@ -28,9 +29,7 @@
 // is emitted.
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <type_traits>
@@ -79,74 +78,6 @@ struct Senders {
   }(std::make_integer_sequence<int, std::remove_cvref_t<decltype(Cat)>::kCount>{});
 };
 
-// Whether loading ahead pays depends on the host: one that reads every term it is given waits for
-// memory without it, one that reads none only pays for the loads. So the walker times windows of
-// emissions with and without it at the start of every block, and now and then after, and keeps
-// the faster. What is emitted never depends on it.
-template <class Clock = std::chrono::steady_clock>
-class AheadTuner {
- public:
-  bool On() const { return on_; }
-
-  void Start() {
-    taken_[0] = taken_[1] = 0;
-    on_ = true;
-    settled_ = false;
-    leading_ = true;
-    left_ = kLead;
-  }
-
-  // One emission.
-  [[gnu::always_inline]] inline void Tick() {
-    if (--left_ == 0) Window();
-  }
-
-  static constexpr int kLead = 32;          // emissions after a switch that are not timed
-  static constexpr int kWindow = 128;       // emissions per timed window
-  static constexpr int kSpan = kLead + kWindow;
-  static constexpr int kSamples = 5;        // windows each way
-  static constexpr int kSettled = 1 << 16;  // emissions between two comparisons
-
- private:
-  [[gnu::noinline]] void Window() {
-    const typename Clock::time_point now = Clock::now();
-    if (settled_) {
-      Start();
-      return;
-    }
-    // Loads started before a switch still arrive after it: the window starts a little later.
-    if (leading_) {
-      start_ = now;
-      leading_ = false;
-      left_ = kWindow;
-      return;
-    }
-    long long (&mine)[kSamples] = samples_[on_ ? 1 : 0];
-    mine[taken_[on_ ? 1 : 0]++] = (now - start_).count();
-    leading_ = true;
-    left_ = kLead;
-    on_ = !on_;
-    if (taken_[0] < kSamples || taken_[1] < kSamples) return;
-    // Medians, so that a window the system took away decides nothing.
-    on_ = Median(samples_[1]) <= Median(samples_[0]);
-    settled_ = true;
-    left_ = kSettled;
-  }
-
-  static long long Median(long long (&v)[kSamples]) {
-    std::sort(v, v + kSamples);
-    return v[kSamples / 2];
-  }
-
-  bool on_ = true;
-  bool settled_ = false;
-  bool leading_ = true;
-  int left_ = kLead;
-  int taken_[2] = {};
-  long long samples_[2][kSamples] = {};
-  typename Clock::time_point start_{};
-};
-
 // The small steps are inlined even where nothing else is, which keeps unoptimised builds small.
 #define ZQ_WALK_INLINE [[gnu::always_inline]] inline
 
@@ -179,7 +110,6 @@ class Walker {
     if constexpr (block.method != nullptr)
       if (!ctx_.Axis(block.axis).Method(block.method)) return true;
     for (int c = 0; c < Prog<B>().nconds; ++c) known_[c] = -1;
-    tuner_.Start();
     return Exec<B, Prog<B>().root, -1>();
   }
 
@@ -213,8 +143,7 @@ class Walker {
       long long lo = 0;
       if (!Value<B, n.lo.at, n.lo.at + n.lo.len>(lo) || !FitsInt(lo)) return false;
       if constexpr (n.set == SetKind::One) {
-        if constexpr (n.var == kSymStart && Inner == kSymElem)
-          if (tuner_.On()) NextElement<B, N>();
+        if constexpr (n.var == kSymStart && Inner == kSymElem) NextElement<B, N>();
         return Bind<B, n.var>(static_cast<int>(lo)) && Exec<B, n.a, Inner>();
       } else {
         long long hi = 0;
@@ -324,7 +253,6 @@ class Walker {
   bool Emit() {
     using E = Emission<Cat, Number>;
     constexpr const TemplateEntry& t = E::entry;
-    tuner_.Tick();
     ZQ_VarParam* terms[t.nterms > 0 ? t.nterms : 1];
     int along[t.nterms > 0 ? t.nterms : 1];  // each term's node on the template's axis
     // The nodes along the other axes, read once for all terms.
@@ -336,13 +264,12 @@ class Walker {
     }(std::make_integer_sequence<int, Cat.tmpl[Number].nterms>{});
     if (!all) return false;
     // A host reads the terms it is given; while it reads these, the elements the same statement
-    // meets a few steps further along its innermost node loop are loaded, when that pays.
+    // meets a few steps further along its innermost node loop are loaded. Always: a host that
+    // reads nothing pays only the loads, one that reads every term would wait for memory.
     if constexpr (Inner >= kSymI && Inner < kSymI + Catalogue::kDims) {
-      if (tuner_.On()) {
-        [&]<int... K>(std::integer_sequence<int, K...>) {
-          (Ahead<Number, K, Inner - kSymI>(keys, along[K]), ...);
-        }(std::make_integer_sequence<int, Cat.tmpl[Number].nterms>{});
-      }
+      [&]<int... K>(std::integer_sequence<int, K...>) {
+        (Ahead<Number, K, Inner - kSymI>(keys, along[K]), ...);
+      }(std::make_integer_sequence<int, Cat.tmpl[Number].nterms>{});
     }
     senders_[Number](pass_, terms);
     return true;
@@ -470,13 +397,34 @@ class Walker {
   const Sender* senders_;
   long long env_[kBoundSymbols] = {};
   signed char known_[Program::kConds] = {};  // per condition of the block: unknown, fails, holds
-  AheadTuner<> tuner_;
 };
 
 template <const auto& Cat, class Ctx, class Pass>
 bool Walk(Ctx& ctx, Pass& pass) {
   return Walker<Cat, Ctx>(ctx, &pass, Senders<Cat, Pass>::kTable.data()).Run();
 }
+
+// A context that answers as `ctx` and also hands `seen` each element the walk starts loading, as
+// it starts it: for tests of loading ahead, and for a benchmark floor that loads the same.
+template <class Ctx, class Seen>
+class SeeingLoads {
+ public:
+  SeeingLoads(Ctx& ctx, Seen& seen) : ctx_(ctx), seen_(seen) {}
+  AxisView& Axis(int axis) { return ctx_.Axis(axis); }
+  int Order(int axis) { return ctx_.Order(axis); }
+  int OrderUsed(int axis) { return ctx_.OrderUsed(axis); }
+  bool Integral(const char* name) { return ctx_.Integral(name); }
+  ZQ_WALK_INLINE ZQ_VarParam* Element(int array, const int* keys) { return ctx_.Element(array, keys); }
+  const ZQ_VarParam* Prefetch(int array, const int* keys) {
+    const ZQ_VarParam* element = ctx_.Prefetch(array, keys);
+    if (element) seen_(element);
+    return element;
+  }
+
+ private:
+  Ctx& ctx_;
+  Seen& seen_;
+};
 
 #undef ZQ_WALK_INLINE
 

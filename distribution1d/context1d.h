@@ -34,7 +34,7 @@ class HostContext {
   int OrderUsed(int /*axis*/) { return dist_.HIGHESTORDERXDERIVATIVEUSED.v(); }
   bool Integral(const char* name) { return IsInSet(name, dist_.INTEGRALS.v()) != 0; }
   [[gnu::always_inline]] ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
-  void Prefetch(int array, const int* keys) const { arrays_[array].Prefetch(keys); }
+  const ZQ_VarParam* Prefetch(int array, const int* keys) const { return arrays_[array].Prefetch(keys); }
 
  private:
   ZQ_DISTRIBUTION1D& dist_;

@@ -32,7 +32,7 @@ class HostContext {
   }
   bool Integral(const char* name) { return Requested(dist_.INTEGRALS, name) != 0; }
   [[gnu::always_inline]] ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
-  void Prefetch(int array, const int* keys) const { arrays_[array].Prefetch(keys); }
+  const ZQ_VarParam* Prefetch(int array, const int* keys) const { return arrays_[array].Prefetch(keys); }
 
  private:
   ZQ_DISTRIBUTION2D& dist_;

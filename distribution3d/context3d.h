@@ -43,7 +43,7 @@ class HostContext {
   }
   bool Integral(const char* name) { return IsInSet(name, dist_.INTEGRALS.v()) != 0; }
   [[gnu::always_inline]] ZQ_VarParam* Element(int array, const int* keys) { return arrays_[array](keys); }
-  void Prefetch(int array, const int* keys) const { arrays_[array].Prefetch(keys); }
+  const ZQ_VarParam* Prefetch(int array, const int* keys) const { return arrays_[array].Prefetch(keys); }
 
  private:
   template <class A>

@@ -43,15 +43,6 @@ ZQ_Type*& ZQ_LongPtrVectorOwnsData::Slot(int i) {
     m_scratch = nullptr;
     return m_scratch;
   }
-  // Laying out costs one pass over the slots, paid for by as many reads. Without memory for it the
-  // storage stays as it is and Place still finds the slot.
-  if (!m_plain && ++m_reads >= m_count) {
-    m_reads = 0;
-    try {
-      Flatten();
-    } catch (const std::bad_alloc&) {
-    }
-  }
   return m_store[Place(i)];
 }
 
@@ -62,9 +53,7 @@ std::size_t ZQ_LongPtrVectorOwnsData::Place(int slot) const {
   for (std::size_t k = m_axes.size(); k-- > 0;) {
     const Axis& axis = m_axes[k];
     const auto size = static_cast<unsigned>(axis.size);
-    const unsigned q = axis.divides == axis.size
-                           ? static_cast<unsigned>((static_cast<unsigned __int128>(axis.reciprocal) * rest) >> 64)
-                           : rest / size;
+    const unsigned q = rest / size;
     const unsigned p = rest - q * size;
     rest = q;
     at += static_cast<std::size_t>(axis.place.empty() ? static_cast<int>(p) : axis.place[p]) * stride;
@@ -153,17 +142,6 @@ void ZQ_LongPtrVectorOwnsData::Grow(std::size_t a, int position) {
   m_plain = true;
   for (std::size_t k = 0; k < m_axes.size(); ++k)
     if (!m_axes[k].place.empty() || m_axes[k].room != m_axes[k].size) m_plain = false;
-  m_reads = 0;
-  Reciprocals();
-}
-
-// For every 32-bit n and size d >= 2, n / d is the high half of n * (floor((2^64 - 1) / d) + 1).
-void ZQ_LongPtrVectorOwnsData::Reciprocals() {
-  for (Axis& axis : m_axes) {
-    if (axis.divides == axis.size || axis.size < 2) continue;
-    axis.reciprocal = UINT64_MAX / static_cast<std::uint64_t>(axis.size) + 1;
-    axis.divides = axis.size;
-  }
 }
 
 void ZQ_LongPtrVectorOwnsData::Flatten() {
@@ -178,7 +156,11 @@ void ZQ_LongPtrVectorOwnsData::Flatten() {
 }
 
 ZQ_Type* const* ZQ_LongPtrVectorOwnsData::Slots() {
-  Flatten();
+  try {
+    Flatten();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   return m_store.data();
 }
 

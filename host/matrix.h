@@ -31,8 +31,8 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
   // Inserts `block` empty slots at offset position*block of every group of oldSize*block slots.
   // On an empty vector, creates `block` empty slots.
   void AddNullEntries(int position, int oldSize, int block);
-  // Every slot in slot order, contiguous: lays the storage out row-major first when it is not.
-  // Valid until the next AddNullEntries or Clear.
+  // Every slot in slot order, contiguous: lays the storage out row-major first when it is not;
+  // null when there is no memory for that. Valid until the next AddNullEntries or Clear.
   ZQ_Type* const* Slots();
   void Clear();
 
@@ -44,10 +44,6 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
     int size;
     int room;
     std::vector<int> place;
-    // size as a 64-bit reciprocal, so that finding a slot's place needs no division; valid only
-    // while `divides` equals size.
-    std::uint64_t reciprocal = 0;
-    int divides = 0;
   };
 
   ZQ_Type*& Slot(int i);
@@ -56,15 +52,11 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
   void Grow(std::size_t axis, int position);
   void Relay(const std::vector<int>& room);
   void Flatten();
-  void Reciprocals();
 
   std::vector<ZQ_Type*> m_store;
   std::vector<Axis> m_axes;  // outermost first; their sizes multiply to m_count, none is 1
   int m_count = 0;
   bool m_plain = true;  // storage index == slot
-  // Slots read since the storage last stopped being plain: once they reach the slot count, the
-  // storage is laid out plainly, so that a vector read more than it grows is read without Place.
-  long long m_reads = 0;
   ZQ_Type* m_scratch = nullptr;
 };
 

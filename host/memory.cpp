@@ -1,7 +1,6 @@
 #include "host/memory.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -88,115 +87,6 @@ struct EnvironmentControls {
   }
 } g_environment;
 
-// Small blocks (the many elements of arrays above all) come from one reserved range of addresses,
-// a stretch of it per block size, carved in the order they are asked for, without headers between
-// them: objects of one kind made one after another lie side by side, so a host that reads them in
-// that order streams through memory, however many there are. A freed small block waits on the
-// list of its size for the next request of that size; the range is never given back.
-// Larger blocks, requests a full stretch cannot hold and every block of a sanitizer build (so that
-// it sees each one) go to the system.
-class SmallBlocks {
- public:
-  constexpr SmallBlocks() = default;
-  static constexpr std::size_t kLimit = 256;
-  static constexpr std::size_t kSizes = kLimit / 16;
-
-  // Null when the block is not served here.
-  void* Take(std::size_t rounded) noexcept {
-    if (!kEnabled || rounded > kLimit) return nullptr;
-    const std::size_t kind = rounded / 16 - 1;
-    Lock lock(m_busy);
-    ++m_live[kind];
-    if (void* p = m_free[kind]) {
-      m_free[kind] = *static_cast<void**>(p);
-      return p;
-    }
-    if ((!m_begin.load(std::memory_order_relaxed) && !Reserve()) || m_used[kind] > m_stretch - kStaggerLimit - rounded) {
-      --m_live[kind];
-      return nullptr;
-    }
-    void* p = m_begin.load(std::memory_order_relaxed) + kind * m_stretch + Stagger(kind) + m_used[kind];
-    m_used[kind] += rounded;
-    return p;
-  }
-
-  // The byte count of a block served here, 0 for any other.
-  std::size_t SizeOf(const void* block) const noexcept {
-    const char* begin = m_begin.load(std::memory_order_acquire);
-    const char* p = static_cast<const char*>(block);
-    if (!begin || p < begin || p >= begin + kSizes * m_stretch) return 0;
-    return (static_cast<std::size_t>(p - begin) / m_stretch + 1) * 16;
-  }
-
-  void Give(void* block, std::size_t rounded) noexcept {
-    const std::size_t kind = rounded / 16 - 1;
-    Lock lock(m_busy);
-    // With none of its size left, the stretch starts afresh: a model made again after the last
-    // one was released lies in creation order as the first did, not in the order of release.
-    if (--m_live[kind] == 0) {
-      m_free[kind] = nullptr;
-      m_used[kind] = 0;
-      return;
-    }
-    *static_cast<void**>(block) = m_free[kind];
-    m_free[kind] = block;
-  }
-
- private:
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr bool kEnabled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  static constexpr bool kEnabled = false;
-#else
-  static constexpr bool kEnabled = true;
-#endif
-#else
-  static constexpr bool kEnabled = true;
-#endif
-
-  // Stretches start at staggered offsets, so that the n-th blocks of two sizes, made together,
-  // do not fall on the same cache sets.
-  static constexpr std::size_t Stagger(std::size_t kind) { return kind * (9 * 4096 + 5 * 64); }
-  static constexpr std::size_t kStaggerLimit = kSizes * (9 * 4096 + 5 * 64);
-
-  struct Lock {
-    explicit Lock(std::atomic_flag& flag) : m_flag(flag) {
-      while (m_flag.test_and_set(std::memory_order_acquire))
-        while (m_flag.test(std::memory_order_relaxed)) {
-        }
-    }
-    ~Lock() { m_flag.clear(std::memory_order_release); }
-    std::atomic_flag& m_flag;
-  };
-
-  // Address space only: pages come into being when first written. A system that will not reserve
-  // that much gets a smaller range, or none (then every block comes from the system).
-  bool Reserve() noexcept {
-    if (m_refused) return false;
-    for (std::size_t stretch = std::size_t{1} << 36; stretch >= (std::size_t{1} << 26); stretch >>= 2) {
-      void* p = mmap(nullptr, kSizes * stretch, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                     -1, 0);
-      if (p == MAP_FAILED) continue;
-      m_stretch = stretch;
-      m_begin.store(static_cast<char*>(p), std::memory_order_release);
-      return true;
-    }
-    m_refused = true;
-    return false;
-  }
-
-  std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
-  std::atomic<char*> m_begin{nullptr};
-  std::size_t m_stretch = 0;
-  bool m_refused = false;
-  std::size_t m_used[kSizes] = {};
-  std::size_t m_live[kSizes] = {};
-  void* m_free[kSizes] = {};
-};
-// Constant-initialised: usable by allocations made before any dynamic initialisation.
-constinit SmallBlocks g_small;
-
 }  // namespace
 
 void* MyAllocate(std::size_t count) noexcept {
@@ -212,28 +102,17 @@ void* MyAllocate(std::size_t count) noexcept {
     g_failAt.store(n - 1, std::memory_order_relaxed);
   }
   std::size_t rounded = count == 0 ? 16 : (count + 15) / 16 * 16;
-  if (rounded < count) return nullptr;
-  if (!WithinBudget(rounded)) return nullptr;
-  void* p = g_small.Take(rounded);
-  std::size_t held = rounded;
-  if (!p) {
-    p = std::aligned_alloc(16, rounded);
-    if (!p) return nullptr;
-    held = malloc_usable_size(p);
-  }
+  if (rounded < count || !WithinBudget(rounded)) return nullptr;
+  void* p = std::aligned_alloc(16, rounded);
+  if (!p) return nullptr;
   g_live.fetch_add(1, std::memory_order_relaxed);
-  g_liveBytes.fetch_add(held, std::memory_order_relaxed);
+  g_liveBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
   return p;
 }
 
 void MyFree(void* block) noexcept {
   if (!block) return;
   g_live.fetch_sub(1, std::memory_order_relaxed);
-  if (const std::size_t size = g_small.SizeOf(block)) {
-    g_liveBytes.fetch_sub(size, std::memory_order_relaxed);
-    g_small.Give(block, size);
-    return;
-  }
   g_liveBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
   std::free(block);
 }

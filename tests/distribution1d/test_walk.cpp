@@ -7,6 +7,7 @@
 
 #include "dist1d_support.h"
 #include "distribution/walker.h"
+#include "distribution1d/context1d.h"
 #include "support/passes_agree.h"
 
 namespace {
@@ -472,63 +473,46 @@ TEST_F(Walk, ElementStartsFollowTheDomain) {
   EXPECT_EQ(KeysOf(road, 67), (std::vector<int>{2, 6}));
 }
 
-// A clock the test moves by hand: each emission costs what the current setting costs.
-struct HandClock {
-  using duration = std::chrono::nanoseconds;
-  using rep = duration::rep;
-  using period = duration::period;
-  using time_point = std::chrono::time_point<HandClock>;
-  static constexpr bool is_steady = true;
-  static inline long long now_ns = 0;
-  static time_point now() { return time_point(duration(now_ns)); }
+// Each instance's name and the elements the walk started loading since the one before.
+struct LoadsSeen {
+  std::vector<const ZQ_VarParam*> pending;
+  std::vector<std::pair<std::string, std::vector<const ZQ_VarParam*>>> instances;
+  void operator()(const ZQ_VarParam* element) { pending.push_back(element); }
+  template <class E>
+  void Instance(ZQ_VarParam* const*) {
+    instances.push_back({E::name, std::move(pending)});
+    pending.clear();
+  }
 };
 
-struct TunerCase {
-  const char* name;
-  long long on, off;  // nanoseconds per emission with and without loading ahead
-  bool keeps;         // whether loading ahead stays on
-};
-
-class AheadTuning : public ::testing::TestWithParam<TunerCase> {};
-
-// Runs n emissions; every 7th window of the comparison is taken away by the system for 1 ms.
-void Emissions(zq::dist::AheadTuner<HandClock>& tuner, const TunerCase& c, int n, int& windows) {
-  using Tuner = zq::dist::AheadTuner<HandClock>;
-  for (int k = 0; k < n; ++k) {
-    HandClock::now_ns += tuner.On() ? c.on : c.off;
-    if (k % Tuner::kSpan == Tuner::kLead + 1 && ++windows % 7 == 0) HandClock::now_ns += 1000000;
-    tuner.Tick();
+// Along a node loop each statement loads, while the host reads its terms, the elements of its
+// furthest term of each array four nodes further on, whatever the host and on every walk.
+TEST_F(Walk, LoadsAheadFourNodesAlongTheLoopOnEveryWalk) {
+  Config s;
+  s.spacing = 1.0 / 16;
+  s.idx = false;
+  Road road(s);
+  road.Passes();
+  std::vector<LoadsSeen> walks(2);
+  for (int w = 0; w < 2; ++w) {
+    davavi_test::SetTermReading(w == 1);
+    zq::d1::HostContext ctx(road.Dist(), road.Domain());
+    zq::dist::SeeingLoads<zq::d1::HostContext, LoadsSeen> seeing(ctx, walks[w]);
+    ASSERT_TRUE(zq::dist::Walk<zq::d1::kCatalogue>(seeing, walks[w]));
   }
-}
-
-TEST_P(AheadTuning, KeepsTheFasterSettingAndComparesAgain) {
-  using Tuner = zq::dist::AheadTuner<HandClock>;
-  const TunerCase& c = GetParam();
-  Tuner tuner;
-  tuner.Start();
-  int windows = 0;
-  // The comparison alternates, loading ahead first.
-  for (int w = 0; w < 2 * Tuner::kSamples; ++w) {
-    EXPECT_EQ(tuner.On(), w % 2 == 0) << w;
-    Emissions(tuner, c, Tuner::kSpan, windows);
+  davavi_test::SetTermReading(false);
+  EXPECT_EQ(walks[0].instances, walks[1].instances);
+  // "ZQ_Eqn3" at node i: D(i) * h + V(i-1) - V(i), its nodes 1 ... 16 in one loop.
+  int seen = 0;
+  for (const auto& [name, loads] : walks[0].instances) {
+    if (name != "ZQ_Eqn3") continue;
+    const int i = ++seen;
+    std::multiset<std::string> names, want;
+    for (const ZQ_VarParam* e : loads) names.insert(road.Name(e));
+    if (i + 4 <= 16) want = {"D(" + std::to_string(i + 4) + ")", "V(" + std::to_string(i + 4) + ")"};
+    EXPECT_EQ(names, want) << i;
   }
-  EXPECT_EQ(tuner.On(), c.keeps);
-  Emissions(tuner, c, Tuner::kSettled - 1, windows);
-  EXPECT_EQ(tuner.On(), c.keeps);
-  // Then it compares anew, so that a host that changes is followed.
-  Emissions(tuner, c, 1, windows);
-  EXPECT_TRUE(tuner.On());
-  Emissions(tuner, {c.name, c.off, c.on, !c.keeps}, 2 * Tuner::kSamples * Tuner::kSpan, windows);
-  EXPECT_EQ(tuner.On(), !c.keeps || c.on == c.off);
-  // A new block starts a new comparison.
-  tuner.Start();
-  EXPECT_TRUE(tuner.On());
+  EXPECT_EQ(seen, 16);
 }
-
-INSTANTIATE_TEST_SUITE_P(Walk, AheadTuning,
-                         ::testing::Values(TunerCase{"ReadingHost", 10, 25, true},
-                                           TunerCase{"HostReadingNothing", 7, 5, false},
-                                           TunerCase{"EqualCosts", 6, 6, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -155,8 +155,7 @@ TEST_P(SlotGrowth, EverySlotStaysWhereAPlainRelayPutsIt) {
   v.AddNullEntries(0, 0, 1);
   auto expectSame = [&](int step) {
     ASSERT_EQ(v.Elements(), static_cast<int>(plain.size())) << step;
-    // Now and then through the subscript, which lays the storage out plainly once it has been
-    // read as many times as it has slots; growth must go on from either layout.
+    // Now and then through the subscript as well as through At.
     const bool subscript = step % 14 == 0;
     for (std::size_t i = 0; i < plain.size(); ++i)
       ASSERT_EQ(subscript ? v[static_cast<int>(i)] : v.At(static_cast<int>(i)), plain[i]) << step << " " << i;

@@ -1,6 +1,8 @@
-// The stand-in host's allocator and object names: small blocks made one after another lie side
-// by side, blocks stay apart under concurrent use, the counts return to where they were, and a
-// name of any length reads back as it was set.
+// The stand-in host's allocator and object names: each block is the system's and counted as the
+// system holds it, blocks stay apart under concurrent use, the counts return to where they were,
+// and a name of any length reads back as it was set.
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,44 +10,14 @@
 #include <vector>
 
 #include "support/host_fixture.h"
-#include "support/sanitizer.h"
 
 namespace {
-
-constexpr bool kSanitizer = gt::kAddressSanitizer;
 
 struct SizeCase {
   const char* name;
   std::size_t size;
 };
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
-
-class SmallBlocks : public HostTest, public ::testing::WithParamInterface<SizeCase> {};
-
-// Blocks freed earlier are handed out again first; there can be no more of them than host
-// allocations so far. Beyond those, each new block follows the one before without a gap.
-TEST_P(SmallBlocks, MadeInTurnLieSideBySide) {
-  if (kSanitizer) GTEST_SKIP() << "the sanitizer build takes every block from the system";
-  const std::size_t size = GetParam().size;
-  const long earlier = davavi_test::AllocationCalls();
-  if (earlier > 200000) GTEST_SKIP() << "too many earlier blocks to use up";
-  constexpr long kRun = 1000;
-  std::vector<char*> blocks;
-  for (long i = 0; i < earlier + kRun + 1; ++i) {
-    blocks.push_back(static_cast<char*>(MyAllocate(size)));
-    ASSERT_NE(blocks.back(), nullptr);
-  }
-  long apart = 0;
-  for (std::size_t i = blocks.size() - kRun; i < blocks.size(); ++i)
-    if (blocks[i] != blocks[i - 1] + size) ++apart;
-  EXPECT_EQ(apart, 0);
-  for (char* b : blocks) MyFree(b);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, SmallBlocks,
-                         ::testing::Values(SizeCase{"s16", 16}, SizeCase{"s48", 48}, SizeCase{"s192", 192},
-                                           SizeCase{"s256", 256}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class BlockCounts : public HostTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -59,6 +31,8 @@ TEST_P(BlockCounts, ReturnToWhereTheyWere) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
   EXPECT_EQ(davavi_test::LiveBlocks(), blocks + 1);
   EXPECT_GE(davavi_test::LiveBytes(), bytes + size - 1);
+  // Every block is the system's and counted as the system holds it.
+  EXPECT_EQ(davavi_test::LiveBytes(), bytes + malloc_usable_size(p));
   std::memset(p, 0x5a, size - 1);
   MyFree(p);
   EXPECT_EQ(davavi_test::LiveBlocks(), blocks);
