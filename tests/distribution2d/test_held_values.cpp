@@ -2,7 +2,7 @@
 // sets and both passes agree on them, as over three domains.
 #include <climits>
 
-#include "road2d.h"
+#include "dist2d_support.h"
 #include "support/bound_keys.h"
 #include "support/host_fixture.h"
 
@@ -26,7 +26,7 @@ class HeldValues2D : public HostTest, public ::testing::WithParamInterface<HeldC
 TEST_P(HeldValues2D, SetsAndPassesAgree) {
   const HeldCase& c = GetParam();
   const disttest::AxisData axis = disttest::Axis("BFD1", {1.0}, 2, "Backward", 2);
-  d2test::Road2 road(axis, axis, "idx\"idy\"idxdy\"");
+  d2test::Road road(axis, axis, "idx idy idxdy");
   ZQ_DISTRIBUTION2D& d = road.Dist();
   ZQ_DOMAIN& dom = c.axis == 0 ? road.XData().Domain() : road.YData().Domain();
   std::vector<ZQ_Matrix*> arrays = {&*d.VALUE, &d.DDX, &d.DDY, &d.D2DX2, &d.D2DY2, &d.IDX, &d.IDY, &d.IDXDY};

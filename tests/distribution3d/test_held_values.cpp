@@ -3,7 +3,7 @@
 // starting at INT_MIN or running past the end. The index sets and both passes agree on them.
 #include <climits>
 
-#include "box3d.h"
+#include "dist3d_support.h"
 #include "support/host_fixture.h"
 #include "support/bound_keys.h"
 
@@ -33,7 +33,7 @@ class HeldValues3D : public HostTest, public ::testing::WithParamInterface<HeldC
 TEST_P(HeldValues3D, SetsAndPassesAgree) {
   const HeldCase& c = GetParam();
   const disttest::AxisData axis = disttest::Axis("BFD1", {1.0}, 2, "Backward", 2);
-  box3d::Road road(axis, axis, axis);
+  d3test::Road road(axis, axis, axis);
   ZQ_DISTRIBUTION3D& d = road.Dist();
   ZQ_External<ZQ_DOMAIN>* doms[3] = {&d.XDOMAIN, &d.YDOMAIN, &d.ZDOMAIN};
   const ZQ_Set* valueSets[3] = {&d.ZQ_VALUE_SET1, &d.ZQ_VALUE_SET2, &d.ZQ_VALUE_SET3};
