@@ -48,7 +48,8 @@ run_suite() {
 # half the time full debug information does.
 build_root="${ZQ_BUILD_ROOT:-$here/build}"
 echo "== normal build"
-time run_suite "$build_root/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+time run_suite "$build_root/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DZQ_BUILD_BENCH=OFF
 echo "== sanitizer build (ASan + UBSan)"
 time ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   run_suite "$build_root/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF
