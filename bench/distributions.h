@@ -14,6 +14,7 @@
 #include "bench/floor.h"
 #include "domains/domain.h"
 #include "host/davavi.h"
+#include "tests/support/seeing_loads.h"
 
 extern "C" ZQ_ModelType* DOMAINFactory();
 

@@ -94,7 +94,8 @@ class Floor {
   // sequence; one record at a time, given back before the next. Throws std::runtime_error where
   // the floor would make other calls than the pass. `pattern` is sized to the pass's terms.
   // walkSeeing(loads) walks the catalogue as the passes do, handing `loads` each element it
-  // starts loading and each instance (walker.h, SeeingLoads); false when it could not finish.
+  // starts loading and each instance (tests/support/seeing_loads.h); false when it could not
+  // finish.
   template <class WalkSeeing>
   void Capture(ZQ_ModelTypeEx& model, std::vector<__int64>& pattern, WalkSeeing walkSeeing) {
     davavi_test::SetTermReading(false);

@@ -1,5 +1,6 @@
 // The walker that runs a catalogue's block programs over up to three axes, the same for the
-// structure pass and the expression pass (the tests reach it only through those passes). It knows the notation of program.h and
+// structure pass and the expression pass. The library calls Walk only through those passes; a test
+// of loading ahead and the benchmarks call it directly. It knows the notation of program.h and
 // nothing of a particular catalogue.
 //
 // The programs are constant data, so the walker is instantiated from them while compiling: each
@@ -403,28 +404,6 @@ template <const auto& Cat, class Ctx, class Pass>
 bool Walk(Ctx& ctx, Pass& pass) {
   return Walker<Cat, Ctx>(ctx, &pass, Senders<Cat, Pass>::kTable.data()).Run();
 }
-
-// A context that answers as `ctx` and also hands `seen` each element the walk starts loading, as
-// it starts it: for tests of loading ahead, and for a benchmark floor that loads the same.
-template <class Ctx, class Seen>
-class SeeingLoads {
- public:
-  SeeingLoads(Ctx& ctx, Seen& seen) : ctx_(ctx), seen_(seen) {}
-  AxisView& Axis(int axis) { return ctx_.Axis(axis); }
-  int Order(int axis) { return ctx_.Order(axis); }
-  int OrderUsed(int axis) { return ctx_.OrderUsed(axis); }
-  bool Integral(const char* name) { return ctx_.Integral(name); }
-  ZQ_WALK_INLINE ZQ_VarParam* Element(int array, const int* keys) { return ctx_.Element(array, keys); }
-  const ZQ_VarParam* Prefetch(int array, const int* keys) {
-    const ZQ_VarParam* element = ctx_.Prefetch(array, keys);
-    if (element) seen_(element);
-    return element;
-  }
-
- private:
-  Ctx& ctx_;
-  Seen& seen_;
-};
 
 #undef ZQ_WALK_INLINE
 

@@ -13,6 +13,7 @@ ZQ_REFERENCE_INSTANCES(ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>);
 
 ZQ_MODEL_FRAME_ON_HOST(ZQ_DISTRIBUTION1D, "Model DISTRIBUTION1D")
 ZQ_CREATION_FUNCTIONS(ZQ_DISTRIBUTION1D, DISTRIBUTION1D)
+ZQ_ASSERT_BOOKKEEPING_LAYOUT(ZQ_DISTRIBUTION1D, ZQ_IDX_SET1)
 
 namespace {
 
@@ -55,13 +56,6 @@ void ZQ_DISTRIBUTION1D::AssignMembers(const ZQ_DISTRIBUTION1D& other, bool move)
 // Statements 1 to 4: the four index sets, from the domain's numbering as it stands now. A bound
 // beyond int (ENDNODE at INT_MIN negated) forms no set: the assignments then report failure.
 bool ZQ_DISTRIBUTION1D::IndexSetStatements(int a, int b, int pass) {
-  m_unfinished = true;
-  const bool done = IndexSets(a, b, pass);
-  m_unfinished = !(done && pass == 1);
-  return done;
-}
-
-bool ZQ_DISTRIBUTION1D::IndexSets(int a, int b, int pass) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
   if (!dom) return true;
   zq::dist::IndexSetProgram st(*this, a, b, pass);
@@ -104,11 +98,9 @@ bool WalkLinked(ZQ_DISTRIBUTION1D& d, Pass&& pass) {
 }  // namespace
 
 bool ZQ_DISTRIBUTION1D::DeclareEquations(int& n) {
-  if (m_unfinished) return false;
   return WalkLinked(*this, zq::dist::StructurePass(*this, FirstGroup, n));
 }
 
 bool ZQ_DISTRIBUTION1D::EmitEquations(int& n, __int64*& first, __int64*& second) {
-  if (m_unfinished) return false;
   return WalkLinked(*this, zq::dist::ExpressionPass(*this, *this, FirstGroup, n, first, second));
 }

@@ -34,17 +34,12 @@ class ZQ_API ZQ_DISTRIBUTION1D : public ZQ_ModelTypeEx2 {
   void RegisterMembers(ZQ_Container* registrar);
   void AssignMembers(const ZQ_DISTRIBUTION1D& other, bool move);
   bool IndexSetStatements(int a, int b, int pass);
-  bool IndexSets(int a, int b, int pass);
   void ParameterStatements(int a, int b);
   void BindArrays();
   bool DeclareEquations(int& n);
   bool EmitEquations(int& n, __int64*& first, __int64*& second);
 
-  // Set while a run of the assignments has not finished, and after one that could not: the
-  // equation passes then have no index sets to trust and fail.
-  bool m_unfinished = false;
-
-  ZQ_BOOKKEEPING
+  ZQ_BOOKKEEPING_WITH_PROGRAM_STATE
 };
 
 extern template class ZQ_ARRAY_I<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>;

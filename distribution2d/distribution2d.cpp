@@ -14,6 +14,7 @@ ZQ_REFERENCE_INSTANCES(ZQ_ARRAY_II<ZQ_REALVARIABLE, ZQ_REALVARIABLE>);
 
 ZQ_MODEL_FRAME_ON_HOST(ZQ_DISTRIBUTION2D, "Model DISTRIBUTION2D")
 ZQ_CREATION_FUNCTIONS(ZQ_DISTRIBUTION2D, DISTRIBUTION2D)
+ZQ_ASSERT_BOOKKEEPING_LAYOUT(ZQ_DISTRIBUTION2D, ZQ_IDXDY_SET2)
 
 using zq::d2::Linked;
 
@@ -70,13 +71,6 @@ void ZQ_DISTRIBUTION2D::AssignMembers(const ZQ_DISTRIBUTION2D& other, bool move)
 // Statements 1 to 15: the index sets, from both domains' numbering and the switches as they stand
 // now. Without both domains there is nothing to read. A bound beyond int ends the program.
 bool ZQ_DISTRIBUTION2D::IndexSetStatements(int a, int b, int pass) {
-  m_unfinished = true;
-  const bool done = IndexSets(a, b, pass);
-  m_unfinished = !(done && pass == 1);
-  return done;
-}
-
-bool ZQ_DISTRIBUTION2D::IndexSets(int a, int b, int pass) {
   ZQ_DOMAIN* const x = Linked(XDOMAIN);
   ZQ_DOMAIN* const y = Linked(YDOMAIN);
   if (!x || !y) return true;
@@ -139,11 +133,9 @@ bool WalkLinked(ZQ_DISTRIBUTION2D& d, Pass&& pass) {
 }  // namespace
 
 bool ZQ_DISTRIBUTION2D::DeclareEquations(int& n) {
-  if (m_unfinished) return false;
   return WalkLinked(*this, zq::dist::StructurePass(*this, FirstGroup, n));
 }
 
 bool ZQ_DISTRIBUTION2D::EmitEquations(int& n, __int64*& first, __int64*& second) {
-  if (m_unfinished) return false;
   return WalkLinked(*this, zq::dist::ExpressionPass(*this, *this, FirstGroup, n, first, second));
 }

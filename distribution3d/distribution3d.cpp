@@ -14,6 +14,7 @@ ZQ_REFERENCE_INSTANCES(ZQ_ARRAY_III<ZQ_REALVARIABLE, ZQ_REALVARIABLE>);
 
 ZQ_MODEL_FRAME_ON_HOST(ZQ_DISTRIBUTION3D, "Model DISTRIBUTION3D")
 ZQ_CREATION_FUNCTIONS(ZQ_DISTRIBUTION3D, DISTRIBUTION3D)
+ZQ_ASSERT_BOOKKEEPING_LAYOUT(ZQ_DISTRIBUTION3D, ZQ_IDXDYDZ_SET3)
 
 namespace {
 
@@ -138,13 +139,6 @@ void ZQ_DISTRIBUTION3D::AssignMembers(const ZQ_DISTRIBUTION3D& other, bool move)
 // derivative orders in use and the integrals requested. Every switch sits on the x key. A bound
 // beyond int ends the program there.
 bool ZQ_DISTRIBUTION3D::IndexSetStatements(int a, int b, int pass) {
-  m_unfinished = true;
-  const bool done = IndexSets(a, b, pass);
-  m_unfinished = !(done && pass == 1);
-  return done;
-}
-
-bool ZQ_DISTRIBUTION3D::IndexSets(int a, int b, int pass) {
   const Axes axes = LinkedAxes(*this);
   if (!axes) return true;
   zq::dist::IndexSetProgram st(*this, a, b, pass);
@@ -231,11 +225,9 @@ bool WalkLinked(ZQ_DISTRIBUTION3D& d, Pass&& pass) {
 }  // namespace
 
 bool ZQ_DISTRIBUTION3D::DeclareEquations(int& n) {
-  if (m_unfinished) return false;
   return WalkLinked(*this, zq::dist::StructurePass(*this, FirstGroup, n));
 }
 
 bool ZQ_DISTRIBUTION3D::EmitEquations(int& n, __int64*& first, __int64*& second) {
-  if (m_unfinished) return false;
   return WalkLinked(*this, zq::dist::ExpressionPass(*this, *this, FirstGroup, n, first, second));
 }

@@ -30,6 +30,7 @@
 //     success bookkeeping)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -65,12 +66,33 @@
  private:
 
 // The bookkeeping block; it must close the class so that it lies behind the own members.
-#define ZQ_BOOKKEEPING                  \
+#define ZQ_BOOKKEEPING ZQ_BOOKKEEPING_BLOCK_()
+
+// The same block for a type whose assignment program can stop short (its statement hooks return
+// bool): the frame keeps whether the last run finished in the padding behind FirstGroup, so the
+// block's layout stays as it is, and fails both equation passes until a run finishes. A type that
+// uses it checks with ZQ_ASSERT_BOOKKEEPING_LAYOUT that the padding is there.
+#define ZQ_BOOKKEEPING_WITH_PROGRAM_STATE \
+  ZQ_BOOKKEEPING_BLOCK_(private: bool ZQ_ProgramUnfinished = false;)
+
+#define ZQ_BOOKKEEPING_BLOCK_(STATE)    \
  public:                                \
   std::int32_t FirstGroup = 0;          \
+  STATE                                 \
+ public:                                \
   std::int64_t LocalEquationCount = 0;  \
   std::int64_t LocalNonZeroCount = 0;   \
   ZQ_Container* Owner = nullptr;
+
+// The block lies right behind the last declared member, and the program state (when the type keeps
+// one) takes no byte of its own: LocalEquationCount follows FirstGroup at 8 bytes, as without it.
+#define ZQ_ASSERT_BOOKKEEPING_LAYOUT(T, LAST)                                                      \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")           \
+  static_assert(offsetof(T, FirstGroup) == offsetof(T, LAST) + sizeof(T::LAST),                     \
+                "a byte lies between " #LAST " and the bookkeeping block");                         \
+  static_assert(offsetof(T, LocalEquationCount) == offsetof(T, FirstGroup) + 8,                     \
+                "the program state moved the bookkeeping block");                                   \
+  _Pragma("GCC diagnostic pop")
 
 namespace zq::frame {
 
@@ -126,6 +148,25 @@ struct Access {
   ZQ_FRAME_OWN_HOOK(EmitEquations, void (T::*)(int&, __int64*&, __int64*&),
                     bool (T::*)(int&, __int64*&, __int64*&))
 #undef ZQ_FRAME_OWN_HOOK
+
+  // Whether T itself keeps the state of its assignment program (a base level keeps its own).
+  template <class T>
+  static constexpr bool KeepsProgramState() {
+    if constexpr (requires { &T::ZQ_ProgramUnfinished; }) {
+      return std::is_same_v<decltype(&T::ZQ_ProgramUnfinished), bool T::*>;
+    } else {
+      return false;
+    }
+  }
+  template <class T>
+  static void SetProgramUnfinished(T& self, bool unfinished) {
+    if constexpr (KeepsProgramState<T>()) self.ZQ_ProgramUnfinished = unfinished;
+  }
+  template <class T>
+  static bool ProgramUnfinished(const T& self) {
+    if constexpr (KeepsProgramState<T>()) return self.ZQ_ProgramUnfinished;
+    else return false;
+  }
 
   template <class T>
   static void RegisterMembers(T& self, ZQ_Container* registrar) {
@@ -218,6 +259,9 @@ inline constexpr int kNoMemory = -1;
 
 template <class T>
 long ExecuteAssignments0(T& self, int a, int b) {
+  // Unfinished until the program runs to its end: a run cut short leaves index sets that the
+  // equation passes must not trust.
+  Access::SetProgramUnfinished(self, true);
   try {
     // One less per level towards the base; wraps instead of overflowing at the lowest a.
     const int below = static_cast<int>(static_cast<unsigned>(a) - 1u);
@@ -233,6 +277,7 @@ long ExecuteAssignments0(T& self, int a, int b) {
         if (!Access::ParameterStatements(self, a, b)) return unfinished;
       }
     }
+    Access::SetProgramUnfinished(self, false);
     return status;
   } catch (const std::bad_alloc&) {
     return kNoMemory;
@@ -259,8 +304,9 @@ int SetUpEquationsOwn(T& self) {
   self.FirstGroup = ZQ_ModelType::m_stLastGroup;
   self.LocalEquationCount = 0;
   const int start = n;
+  // A pass that could not finish is no success: no count, no SetLocalEqnCount.
+  if (Access::ProgramUnfinished(self)) return kPassFailed;
   if constexpr (Has_DeclareEquations<T>()) {
-    // A pass that could not finish is no success: no count, no SetLocalEqnCount.
     if (!Access::DeclareEquations(self, n)) return kPassFailed;
   }
   self.LocalEquationCount = static_cast<std::int64_t>(n) - start;
@@ -273,6 +319,10 @@ int JacPatternOwn(T& self, __int64*& first, __int64*& second, ZQ_EquationType** 
   int n = self.T::FrameBase::JacPattern(first, second, equations);
   __int64* const start = first;
   // A failed base pass is handed back as it is; emitting behind it would report it as success.
+  if (n >= 0 && Access::ProgramUnfinished(self)) {
+    self.LocalNonZeroCount = 0;
+    return kPassFailed;
+  }
   if constexpr (Has_EmitEquations<T>()) {
     if (n >= 0 && !Access::EmitEquations(self, n, first, second)) {
       self.LocalNonZeroCount = 0;
@@ -324,6 +374,7 @@ void AssignEach(T& self, const T& other, bool move) {
 
 template <class T>
 void CopyBookkeeping(T& self, const T& other) {
+  Access::SetProgramUnfinished(self, Access::ProgramUnfinished(other));
   self.FirstGroup = other.FirstGroup;
   self.LocalEquationCount = other.LocalEquationCount;
   self.LocalNonZeroCount = other.LocalNonZeroCount;

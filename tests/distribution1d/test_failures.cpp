@@ -38,6 +38,25 @@ TEST(UnfinishedAssignments, ALaterRunThatFinishesClearsThem) {
   EXPECT_EQ(road.Dist().SetUpEquations(), equations);
 }
 
+// The state travels with assignment: a copy of an unfinished run fails its passes as the
+// source does, and a copy of a finished one makes the same equations.
+TEST(UnfinishedAssignments, TravelWithAssignment) {
+  Road failed(Request("BFD1", 1, "Backward", 1, false));
+  failed.Domain().ENDNODE.UserSetInt(INT_MIN);
+  ASSERT_LT(failed.Dist().ExecuteAssignments(1, 1), 0);
+  Road done(Request("BFD1", 1, "Backward", 1, false));
+  const int equations = done.Dist().SetUpEquations();
+  ASSERT_GT(equations, 0);
+
+  Road target(Request("BFD1", 1, "Backward", 1, false));
+  target.Dist() = failed.Dist();
+  target.Dist().SetDims();
+  EXPECT_LT(target.Dist().SetUpEquations(), 0);
+  failed.Dist() = done.Dist();
+  failed.Dist().SetDims();
+  EXPECT_EQ(failed.Dist().SetUpEquations(), equations);
+}
+
 // Every host call the passes make may find the host's records without memory.
 TEST(HostRecordsWithoutMemory, EndEveryPassWithANegativeStatus) {
   struct Step {

@@ -7,6 +7,7 @@
 
 #include "dist1d_support.h"
 #include "distribution/walker.h"
+#include "tests/support/seeing_loads.h"
 #include "distribution1d/context1d.h"
 #include "support/passes_agree.h"
 
