@@ -10,6 +10,10 @@
 #include "generic/frame.h"
 #include "generic/ports.h"
 
+namespace zq::domains {
+struct Method;
+}
+
 extern template class ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>;
 extern template class ZQ_ARRAY_I<ZQ_REALPARAMETER, ZQ_REALPARAMETER>;
 ZQ_DECLARE_REFERENCE_INSTANCES(ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>);
@@ -70,12 +74,16 @@ class ZQ_API ZQ_DOMAIN : public ZQ_ModelTypeEx2 {
   ZQ_SECTIONDATAMODEL* Section(int s);
   ZQ_REALPARAMETER* PolyPoint(int q);
   bool IsMethod(const char* name);
+  // The method DISCRETIZATIONMETHOD names (domains/methods.h), or null.
+  const zq::domains::Method* CurrentMethod();
   bool IsEqualSpacingMethod();
-  // Whether the values now current can be honoured by a method: a known one, at least one
-  // section, at least its element's inner points and a node interval in every section.
+  // Whether the values now current give a grid: a known method, at least one section, and no more
+  // inner points than the method has positions for.
   bool Honourable();
 
-  ZQ_BOOKKEEPING
+  // Whether the last run of the program finished is kept for the distributions, which refuse a
+  // domain whose assignments failed.
+  ZQ_BOOKKEEPING_WITH_PROGRAM_STATE
 };
 
 class ZQ_API ZQ_LENGTHDOMAIN : public ZQ_DOMAIN {

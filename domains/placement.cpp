@@ -10,6 +10,7 @@
 
 #include "domains/conversion.h"
 #include "domains/domain.h"
+#include "domains/methods.h"
 
 static_assert(std::numeric_limits<double>::is_iec559, "divisions by zero must give IEEE infinities");
 
@@ -63,12 +64,17 @@ ZQ_REALPARAMETER* ZQ_DOMAIN::PolyPoint(int q) { return POLYPOINT.At(q); }
 
 bool ZQ_DOMAIN::IsMethod(const char* name) { return SUValue::CompareCI(name, DISCRETIZATIONMETHOD.v()) == 0; }
 
-bool ZQ_DOMAIN::IsEqualSpacingMethod() {
-  return IsMethod("FFD2") || IsMethod("CFD2") || IsMethod("BFD2") || IsMethod("CFD4") || IsMethod("UBFD4");
+const zq::domains::Method* ZQ_DOMAIN::CurrentMethod() {
+  return zq::domains::FindMethod([this](const char* name) { return IsMethod(name); });
 }
 
-// Statements 1 to 3, before and after the parameter statements. Values no method can honour (the
-// host keeps what the user fixed) are placed as they stand, but the run is no success.
+bool ZQ_DOMAIN::IsEqualSpacingMethod() {
+  const zq::domains::Method* method = CurrentMethod();
+  return method && method->equalSpacing;
+}
+
+// Statements 1 to 3, before and after the parameter statements. Values that give no grid (the host
+// keeps what the user fixed) are placed as they stand, but the run is no success.
 bool ZQ_DOMAIN::IndexSetStatements(int a, int b, int pass) {
   {
     ZQ_Value v(Range(1, NUMSECTIONS.v()), static_cast<unsigned>(b), static_cast<unsigned>(a), 1);
@@ -129,56 +135,27 @@ bool ZQ_DOMAIN::ParameterStatements(int a, int b) {
   return NodePositions(a, b);
 }
 
+// Values within their declared bounds give the program's grid whatever it makes of them, but for
+// more points than the method has positions for: the points without one stay where the host holds
+// them (0 unless set), on top of other nodes. Values outside the bounds (an unknown method, no
+// sections, fewer than no points) only a host that keeps them against its own refusal lets through.
 bool ZQ_DOMAIN::Honourable() {
-  static constexpr struct {
-    const char* name;
-    int points;  // inner points of an element the method's equations need
-  } kMethods[] = {{"BFD1", 0}, {"BFD2", 0}, {"FFD1", 0}, {"FFD2", 0},  {"CFD2", 0},
-                  {"CFD4", 0}, {"UBFD4", 0}, {"OCFE2", 1}, {"OCFE3", 2}, {"OCFE4", 3}};
-  const auto* method = std::find_if(std::begin(kMethods), std::end(kMethods),
-                                    [this](const auto& m) { return IsMethod(m.name); });
-  if (method == std::end(kMethods) || NUMSECTIONS.v() < 1 || NUMPOLYPOINTS.v() < method->points) return false;
-  // Reads the sections that exist and makes none.
-  auto* sections = static_cast<SectionArray*>(SECTION.VirtualLink());
-  if (!sections) return false;
-  for (int s = 1; s <= NUMSECTIONS.v(); ++s) {
-    const int slot = sections->SlotOf(s);
-    auto* section = slot < 0 ? nullptr : static_cast<ZQ_SECTIONDATAMODEL*>(sections->ElementVector().At(slot));
-    if (!section || section->NODECOUNT.v() < 1) return false;
-  }
-  return true;
+  const zq::domains::Method* method = CurrentMethod();
+  return method && NUMSECTIONS.v() >= 1 && NUMPOLYPOINTS.v() >= 0 && NUMPOLYPOINTS.v() <= method->points;
 }
 
 // Statements 6 to 23: the least node count and the inner points that the method implies. A
 // method outside the ten leaves all of them as they are.
 bool ZQ_DOMAIN::MethodDefaults(int a, int b) {
-  if (IsMethod("BFD1") || IsMethod("BFD2") || IsMethod("FFD1") || IsMethod("FFD2") || IsMethod("CFD2") ||
-      IsMethod("OCFE2"))
-    Put(MINNODECOUNT, 2, b, a, 6);
-  else if (IsMethod("OCFE3"))
-    Put(MINNODECOUNT, 3, b, a, 7);
-  else if (IsMethod("CFD4") || IsMethod("UBFD4") || IsMethod("OCFE4"))
-    Put(MINNODECOUNT, 4, b, a, 8);
-
-  struct Points {
-    int count;
-    int k;  // statement number of NUMPOLYPOINTS; the points follow with k + 1, k + 2, ...
-    double at[3];
-  };
-  const Points* points = nullptr;
-  static constexpr Points ocfe2{1, 9, {0.5}}, fd2{1, 11, {0.5}}, ocfe3{2, 13, {0.21132, 0.78868}},
-      ocfe4{3, 16, {0.1127, 0.5, 0.8873}}, fd4{3, 20, {0.25, 0.5, 0.75}};
-  if (IsMethod("OCFE2")) points = &ocfe2;
-  else if (IsMethod("BFD2") || IsMethod("FFD2") || IsMethod("CFD2")) points = &fd2;
-  else if (IsMethod("OCFE3")) points = &ocfe3;
-  else if (IsMethod("OCFE4")) points = &ocfe4;
-  else if (IsMethod("CFD4") || IsMethod("UBFD4")) points = &fd4;
-  if (!points) return true;
-  Put(NUMPOLYPOINTS, points->count, b, a, points->k);
-  for (int q = 1; q <= points->count; ++q) {
+  const zq::domains::Method* method = CurrentMethod();
+  if (!method) return true;
+  Put(MINNODECOUNT, method->leastNodes, b, a, method->leastNodesStatement);
+  if (method->pointsStatement == 0) return true;
+  Put(NUMPOLYPOINTS, method->points, b, a, method->pointsStatement);
+  for (int q = 1; q <= method->points; ++q) {
     ZQ_REALPARAMETER* point = PolyPoint(q);
     if (!point) return false;
-    Put(*point, points->at[q - 1], b, a, points->k + q);
+    Put(*point, method->positions[q - 1], b, a, method->pointsStatement + q);
   }
   return true;
 }

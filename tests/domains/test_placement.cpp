@@ -364,7 +364,8 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
     const char* name;
     std::function<void(ZQ_DOMAIN&)> set;
     std::function<void(ZQ_DOMAIN&)> check;
-    // Values no method can honour are placed as they stand, but the run fails.
+    // Values outside their bounds, or more points than the method has positions for, are placed
+    // as they stand, but the run fails.
     bool honourable = true;
   };
   const Case cases[] = {
@@ -463,8 +464,7 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 8);
          EXPECT_EQ(Sec(d, 1).NUMELEMENTS.v(), 4);
-       },
-       false},
+       }},
       {"node count at the end of int", [](ZQ_DOMAIN& d) {
          d.NUMSECTIONS.UserSetInt(2);
          d.HIGHESTORDERDERIVATIVE.UserSetInt(2);
