@@ -4,12 +4,48 @@
 // the closed node set, which no pass changes: it is read once per view, that is once per pass.
 #pragma once
 
+#include "distribution/addressable.h"
 #include "distribution/index_sets.h"
 #include "domains/domain.h"
+#include "domains/methods.h"
 #include "frame/alloc.h"
+#include "generic/frame.h"
 #include "host/davavi.h"
 
 namespace zq::dist {
+
+// A domain as addressable.h reads it. Sections are found as the passes find them.
+class DomainReader {
+ public:
+  explicit DomainReader(ZQ_DOMAIN& dom) : dom_(dom) {}
+
+  bool Finished() const { return !zq::frame::Access::ProgramUnfinished(dom_); }
+  const zq::domains::Method* Method() {
+    const char* text = (*dom_.DISCRETIZATIONMETHOD).v();
+    return zq::domains::FindMethod([text](const char* name) { return SUValue::CompareCI(name, text) == 0; });
+  }
+  int NumSections() { return (*dom_.NUMSECTIONS).v(); }
+  int PolyPoints() { return (*dom_.NUMPOLYPOINTS).v(); }
+  int EndNode() { return dom_.ENDNODE.v(); }
+  int Order() { return dom_.HIGHESTORDERDERIVATIVE.v(); }
+  bool Section(int s, SectionCounts& out) {
+    ZQ_Type* sections = dom_.SECTION.VirtualLink();
+    ZQ_SECTIONDATAMODEL* sec =
+        sections ? static_cast<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>*>(sections)->At(s) : nullptr;
+    if (!sec) return false;
+    out = {sec->BASE.v(), sec->NODECOUNT.v(), sec->NUMELEMENTS.v()};
+    return true;
+  }
+  template <class Fn>
+  void ForInterior(Fn&& fn) {
+    ZQ_IntegerSetIter it(ZQ_IntSetValue(dom_.INTERIOR.v()));
+    while (it.Next())
+      if (!fn(static_cast<int>(*it))) return;
+  }
+
+ private:
+  ZQ_DOMAIN& dom_;
+};
 
 class AxisView {
  public:
@@ -19,6 +55,12 @@ class AxisView {
   AxisView& operator=(const AxisView&) = delete;
 
   ZQ_DOMAIN* Domain() const { return dom_; }
+
+  // Whether the blocks can address the domain as it stands (addressable.h).
+  bool Addressable() {
+    DomainReader reader(*dom_);
+    return !Examine(reader);
+  }
 
   // The domain's DISCRETIZATIONMETHOD or ELEMENTBOUNDARYCONDITION equals the text, ignoring case.
   bool Method(const char* name) { return SUValue::CompareCI(name, (*dom_->DISCRETIZATIONMETHOD).v()) == 0; }

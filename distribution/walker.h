@@ -27,7 +27,8 @@
 //
 // Keys are formed in 64 bits. A key or loop bound beyond int, or a term that cannot be had (a key
 // outside its array's index sets, no memory), ends the walk: Walk returns false and nothing more
-// is emitted.
+// is emitted. Before any of it, every axis's domain must be one the blocks can address
+// (addressable.h); one that is not fails the walk with nothing emitted.
 #pragma once
 
 #include <array>
@@ -402,6 +403,9 @@ class Walker {
 
 template <const auto& Cat, class Ctx, class Pass>
 bool Walk(Ctx& ctx, Pass& pass) {
+  // A domain the blocks cannot address gets no equation at all.
+  for (int axis = 0; axis < std::remove_cvref_t<decltype(Cat)>::kDims; ++axis)
+    if (!ctx.Axis(axis).Addressable()) return false;
   return Walker<Cat, Ctx>(ctx, &pass, Senders<Cat, Pass>::kTable.data()).Run();
 }
 

@@ -280,9 +280,10 @@ TEST_F(Frame, FailedBasePasses) {
 // No instance at all: the shells still report their counts, after their base calls.
 TEST_F(Frame, NoInstances) {
   Config c;
-  c.method = "none";
   c.idx = false;
   Road road(c);
+  // After the domain's assignments, which refuse a method outside the ten.
+  road.Domain().DISCRETIZATIONMETHOD.UserSet("none");
   davavi_test::Reset();
   davavi_test::SetBaseEquationCount(6);
   davavi_test::SetBaseJacPatternCount(6);

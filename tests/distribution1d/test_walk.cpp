@@ -253,8 +253,10 @@ TEST_F(Walk, CountsFromTheNumbering) {
 
 TEST_F(Walk, OnlyTheIntegralStartWhenNoMethodMatches) {
   Config s;
-  s.method = "CFD3";
   Road road(s);
+  // Set on the domain after its assignments: its own assignments refuse a method outside the ten,
+  // and a distribution refuses a domain whose assignments failed.
+  road.Domain().DISCRETIZATIONMETHOD.UserSet("CFD3");
   road.Passes();
   ASSERT_EQ(road.Expressions().size(), 1u);
   EXPECT_EQ(road.Expressions()[0].name, "ZQ_Eqn1");
@@ -456,22 +458,18 @@ TEST_F(Walk, CollocationBoundaryConditionTexts) {
   }
 }
 
-// Element starts step by the domain's NUMPOLYPOINTS + 1, whatever the block's element.
+// Element starts follow the domain's sections, whatever their element counts: over three unequal
+// sections of two-interval elements, every odd node is an element's inner node and every even one
+// but 0 an element's right end. (An element other than the block's is refused: test_kept_values.)
 TEST_F(Walk, ElementStartsFollowTheDomain) {
-  Config s;
-  s.method = "OCFE2";
-  s.idx = false;
-  s.order = 1;
+  Config s = d1test::Request("OCFE2", 3, "Backward", 1, false);
   Road road(s);
-  (*road.Domain().NUMPOLYPOINTS).UserSetInt(3);
-  road.Domain().ExecuteAssignments(1, 1);
-  road.Domain().SetDims();
-  road.Dist().ExecuteAssignments(1, 1);
-  road.Dist().SetDims();
   road.Passes();
-  ASSERT_EQ(road.NumElements(1), 2);
-  EXPECT_EQ(KeysOf(road, 66), (std::vector<int>{1, 5}));
-  EXPECT_EQ(KeysOf(road, 67), (std::vector<int>{2, 6}));
+  ASSERT_NE(road.NumElements(1), road.NumElements(3));
+  std::vector<int> inner, ends;
+  for (int i = 1; i <= road.EndNode(); ++i) (i % 2 ? inner : ends).push_back(i);
+  EXPECT_EQ(KeysOf(road, 66), inner);
+  EXPECT_EQ(KeysOf(road, 67), ends);
 }
 
 // Each instance's name and the elements the walk started loading since the one before.

@@ -247,6 +247,8 @@ TEST_F(Frame2D, AssignmentCopiesMembersAndBookkeeping) {
 TEST_F(Frame2D, PassesChainToTheBase) {
   d2test::Grid g;
   g.Set({}, {});
+  // The numbering stated has no sections, which no method block could address.
+  for (ZQ_DOMAIN* dom : {&g.X(), &g.Y()}) dom->DISCRETIZATIONMETHOD.UserSet("none");
   ZQ_DISTRIBUTION2D& d = g.Dist();
   d.HIGHESTORDERXDERIVATIVEUSED.UserSetInt(0);
   d.HIGHESTORDERYDERIVATIVEUSED.UserSetInt(0);

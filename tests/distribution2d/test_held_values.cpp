@@ -16,7 +16,7 @@ const HeldCase kCases[] = {
     {"NothingHeld", 0, Held::EndNode, 2, "0 1 2", true},
     {"YEndAtIntMin", 1, Held::EndNode, INT_MIN, "0", false},
     {"XEndBeforeNodeZero", 0, Held::EndNode, -1, "", false},
-    {"YEndBeyondTheSections", 1, Held::EndNode, 4, "0 1 2 3 4", true},
+    {"YEndBeyondTheSections", 1, Held::EndNode, 4, "0 1 2 3 4", false},
     {"YInnerNodeBeyondTheEnd", 1, Held::Interior, 1000, "0 1 2", false},
     {"XSectionBaseAtIntMin", 0, Held::FirstBase, INT_MIN, "0 1 2", false},
 };

@@ -20,7 +20,7 @@ const HeldCase kCases[] = {
     {"XEndAtIntMin", 0, Held::EndNode, INT_MIN, "0", false},
     {"ZEndBeforeNodeZero", 2, Held::EndNode, -1, "", false},
     {"YEndShortOfTheSections", 1, Held::EndNode, 1, "0 1", false},
-    {"YEndBeyondTheSections", 1, Held::EndNode, 4, "0 1 2 3 4", true},
+    {"YEndBeyondTheSections", 1, Held::EndNode, 4, "0 1 2 3 4", false},
     {"ZEndAtIntMax", 2, Held::EndNode, INT_MAX, "", false},
     {"YInnerNodeBeyondTheEnd", 1, Held::Interior, 1000, "0 1 2", false},
     {"ZInnerNodeBelowNodeZero", 2, Held::Interior, -3, "0 1 2", false},

@@ -1,0 +1,55 @@
+// Domain values a host keeps that leave a domain the blocks cannot address: on either axis, both
+// passes fail with nothing emitted. Orders the equations treat alike give one system.
+#include <climits>
+#include <tuple>
+
+#include "distribution2d/distribution2d.h"
+#include "support/host_fixture.h"
+#include "support/kept_domain_values.h"
+
+namespace {
+
+using Road = disttest::PlacedRoad<ZQ_DISTRIBUTION2D, 2>;
+const Road::Links kLinks = {&ZQ_DISTRIBUTION2D::XDOMAIN, &ZQ_DISTRIBUTION2D::YDOMAIN};
+const char* const kIntegrals = "idx idy idxdy";
+
+class KeptValues2D : public HostTest, public ::testing::WithParamInterface<std::tuple<int, std::size_t>> {};
+
+TEST_P(KeptValues2D, RefusedByBothPasses) {
+  const auto [axis, c] = GetParam();
+  const disttest::KeptValue& kept = disttest::KeptValues()[c];
+  Road road(DISTRIBUTION2DFactory, kLinks, axis, kept, kIntegrals);
+  EXPECT_EQ(road.DomainStatus() < 0, kept.domainFails);
+  disttest::ExpectRefusedWithNothingEmitted(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, KeptValues2D,
+                         ::testing::Combine(::testing::Range(0, 2),
+                                            ::testing::Range(std::size_t{0}, disttest::KeptValues().size())),
+                         [](const auto& info) {
+                           return disttest::KeptName(std::get<0>(info.param), std::get<1>(info.param));
+                         });
+
+// An order of 2 or more is one order to the equations: the largest int gives the system of 2, on
+// either axis; so does the domains' own order kept as it is.
+class KeptOrders2D : public HostTest {};
+
+TEST_F(KeptOrders2D, TheEquationsTreatAlike) {
+  for (int axis = 0; axis < 2; ++axis) {
+    SCOPED_TRACE(axis);
+    auto order = [](int hod) {
+      return disttest::KeptValue{"", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { d.HIGHESTORDERDERIVATIVE.UserSetInt(hod); },
+                                 false};
+    };
+    Road two(DISTRIBUTION2DFactory, kLinks, axis, order(2), kIntegrals);
+    two.Passes();
+    disttest::ExpectPassesAgree(two);
+    ASSERT_FALSE(two.Expressions().empty());
+    Road most(DISTRIBUTION2DFactory, kLinks, axis, order(INT_MAX), kIntegrals);
+    most.Passes();
+    disttest::ExpectPassesAgree(most);
+    EXPECT_EQ(most.System(), two.System());
+  }
+}
+
+}  // namespace

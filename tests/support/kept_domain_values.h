@@ -1,0 +1,164 @@
+// Domain values a host keeps (the user's, or ones it holds against its own bounds) that leave a
+// domain no distribution's blocks can address, one table for the distributions over one, two and
+// three domains. The domains are placed by their own assignments, as a host runs them, with the
+// value kept on one axis; the distribution over them must fail both passes and emit nothing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "domains/domain.h"
+#include "host/davavi.h"
+#include "support/axes.h"
+#include "support/passes_agree.h"
+
+ZQ_EXPORT_C ZQ_ModelType* DOMAINFactory();
+
+namespace disttest {
+
+struct KeptValue {
+  const char* name;
+  const char* method;  // the axis's DISCRETIZATIONMETHOD
+  int sections;
+  std::function<void(ZQ_DOMAIN&)> keep;  // before the domain's assignments, which keep it
+  bool domainFails;                      // the domain's own assignments end with -1
+};
+
+inline void KeepInterior(ZQ_DOMAIN& d, int first, int last) { d.INTERIOR.UserSet(ZQ_IntSetValue(first, last)); }
+
+// Each against what the numbering of the domain's own values would be: BFD1 places 8 intervals a
+// section, OCFE3 9, both of order 1 unless kept.
+inline const std::vector<KeptValue>& KeptValues() {
+  static const std::vector<KeptValue> cases = {
+      {"MorePointsThanTheMethodPlaces", "OCFE2", 1, [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(3); }, true},
+      {"FewerPointsThanTheMethodNeeds", "OCFE4", 1, [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(1); }, false},
+      {"PointsWithoutCollocation", "BFD2", 1, [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(0); }, false},
+      {"NoSections", "BFD1", 1, [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(0); }, true},
+      {"NegativeSections", "BFD1", 1, [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(-1); }, true},
+      {"UnknownMethod", "XYZ", 1, [](ZQ_DOMAIN&) {}, true},
+      {"EmptyMethod", "", 1, [](ZQ_DOMAIN&) {}, true},
+      {"EndNodePastTheSections", "BFD1", 1, [](ZQ_DOMAIN& d) { d.ENDNODE.UserSetInt(20); }, false},
+      {"EndNodeShortOfTheSections", "BFD1", 2, [](ZQ_DOMAIN& d) { d.ENDNODE.UserSetInt(12); }, false},
+      {"NegativeElements", "BFD1", 1, [](ZQ_DOMAIN& d) { (*d.SECTION)(1).NUMELEMENTS.UserSetInt(-1); }, false},
+      {"SectionWithoutInterval", "BFD1", 2, [](ZQ_DOMAIN& d) { (*d.SECTION)(1).NODECOUNT.UserSetInt(0); }, false},
+      {"SectionOfOneInterval", "BFD1", 1,
+       [](ZQ_DOMAIN& d) {
+         d.MINNODECOUNT.UserSetInt(1);
+         (*d.SPACINGPREFERENCE).UserSet(1.0);
+       },
+       false},
+      {"SectionNotOfWholeElements", "OCFE3", 1,
+       [](ZQ_DOMAIN& d) {
+         d.MINNODECOUNT.UserSetInt(5);
+         (*d.SPACINGPREFERENCE).UserSet(0.5);
+       },
+       false},
+      {"SectionBaseOffTheNumbering", "BFD1", 2, [](ZQ_DOMAIN& d) { (*d.SECTION)(2).BASE.UserSetInt(3); }, false},
+      {"OrderAtTheLeastInt", "BFD1", 1, [](ZQ_DOMAIN& d) { d.HIGHESTORDERDERIVATIVE.UserSetInt(INT_MIN); }, false},
+      {"InteriorWithTheJunction", "BFD1", 2,
+       [](ZQ_DOMAIN& d) {
+         d.HIGHESTORDERDERIVATIVE.UserSetInt(2);
+         KeepInterior(d, 1, 15);
+       },
+       false},
+      {"InteriorShortOfTheEnd", "OCFE3", 1, [](ZQ_DOMAIN& d) { KeepInterior(d, 1, 7); }, false},
+  };
+  return cases;
+}
+
+// A domain placed by its own assignments, run twice as a host's first runs on fresh sections are.
+// Returns the status of the second run.
+inline long PlaceDomain(ZQ_DOMAIN& d, const char* method, int sections, const std::function<void(ZQ_DOMAIN&)>& keep) {
+  d.DISCRETIZATIONMETHOD.UserSet(method);
+  d.NUMSECTIONS.UserSetInt(sections);
+  keep(d);
+  d.ExecuteAssignments(1, 1);
+  const long status = d.ExecuteAssignments(1, 1);
+  d.SetDims();
+  return status;
+}
+
+// A distribution of type D over `Axes` placed domains, assigned and bound.
+template <class D, int Axes>
+class PlacedRoad : public PassRecord {
+ public:
+  using Links = std::array<ZQ_External<ZQ_DOMAIN> D::*, Axes>;
+
+  // `kept` applies to the domain of `axis`; the others are BFD1 domains of one section, order 2.
+  // integrals: the INTEGRALS names, blank-separated.
+  PlacedRoad(ZQ_ModelType* (*factory)(), const Links& links, int axis, const KeptValue& kept,
+             const std::string& integrals)
+      : dist_(static_cast<D*>(factory())) {
+    for (int a = 0; a < Axes; ++a) {
+      dom_[a] = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
+      const long status =
+          a == axis ? PlaceDomain(*dom_[a], kept.method, kept.sections, kept.keep)
+                    : PlaceDomain(*dom_[a], "BFD1", 1, [](ZQ_DOMAIN& d) { d.HIGHESTORDERDERIVATIVE.UserSetInt(2); });
+      if (a == axis) domainStatus_ = status;
+      (dist_->*links[a]).SetExternalLink(dom_[a]);
+    }
+    dist_->INTEGRALS.UserSet(ZQ_StrSetValue(SetLiteral(integrals).c_str()));
+    dist_->ExecuteAssignments(1, 1);
+    dist_->SetDims();
+  }
+  ~PlacedRoad() {
+    dist_->Release();
+    for (ZQ_DOMAIN* d : dom_) d->Release();
+  }
+  PlacedRoad(const PlacedRoad&) = delete;
+  PlacedRoad& operator=(const PlacedRoad&) = delete;
+
+  long DomainStatus() const { return domainStatus_; }
+  D& Dist() { return *dist_; }
+  void Passes() { RunPasses(*dist_); }
+  const std::vector<davavi::StructureInstance>& Structure() const { return dist_->RecordIfAny()->structure; }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+
+  // Every equation as the host read it: name, group within the type and residual, terms by path.
+  std::string System() const {
+    std::string out;
+    if (const davavi::EquationRecord* record = dist_->RecordIfAny())
+      for (const auto& e : record->expressions)
+        out += std::string(e.name) + " " + std::to_string(e.group - dist_->FirstGroup) + " " +
+               davavi_test::Infix(e) + "\n";
+    return out;
+  }
+
+ private:
+  D* dist_;
+  ZQ_DOMAIN* dom_[Axes] = {};
+  long domainStatus_ = 0;
+};
+
+// The case's name and the axis it is kept on: "NoSections_y".
+inline std::string KeptName(int axis, std::size_t c) {
+  return std::string(KeptValues()[c].name) + "_" + "xyz"[axis];
+}
+
+// Both passes fail and the host saw nothing of them but the base calls: no group, non-zero or
+// equation, no local count.
+template <class Road>
+void ExpectRefusedWithNothingEmitted(Road& road) {
+  davavi_test::Reset();
+  road.Passes();
+  EXPECT_LT(road.StructureResult(), 0);
+  EXPECT_LT(road.ExpressionResult(), 0);
+  EXPECT_EQ(road.PatternUsed(), 0);
+  if (const davavi::EquationRecord* record = road.Dist().RecordIfAny()) {
+    EXPECT_TRUE(record->structure.empty());
+    EXPECT_TRUE(record->expressions.empty());
+    EXPECT_FALSE(record->localEqnCountSet);
+  }
+  std::vector<std::string> ops;
+  for (const auto& h : davavi_test::HostCalls())
+    if (h.object == static_cast<const void*>(static_cast<ZQ_ModelType*>(&road.Dist()))) ops.push_back(h.op);
+  EXPECT_EQ(ops, (std::vector<std::string>{"SetUpEquations", "ResetExpressions", "JacPattern"}));
+}
+
+}  // namespace disttest
