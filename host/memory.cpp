@@ -19,6 +19,12 @@ std::atomic<bool> g_failAll{false};
 std::atomic<std::size_t> g_lastSize{0};
 std::atomic<std::size_t> g_budget{0};
 std::atomic<std::size_t> g_recordBytes{0};
+std::atomic<long> g_refusals{0};
+
+void* Refuse() noexcept {
+  g_refusals.fetch_add(1, std::memory_order_relaxed);
+  return nullptr;
+}
 
 // Whether `bytes` more fit in the budget beside the blocks and records held.
 bool WithinBudget(std::size_t bytes) noexcept {
@@ -92,19 +98,19 @@ struct EnvironmentControls {
 void* MyAllocate(std::size_t count) noexcept {
   g_calls.fetch_add(1, std::memory_order_relaxed);
   g_lastSize.store(count, std::memory_order_relaxed);
-  if (g_failAll.load(std::memory_order_relaxed)) return nullptr;
+  if (g_failAll.load(std::memory_order_relaxed)) return Refuse();
   long n = g_failAt.load(std::memory_order_relaxed);
   if (n > 0) {
     if (n == 1) {
       g_failAt.store(0, std::memory_order_relaxed);
-      return nullptr;
+      return Refuse();
     }
     g_failAt.store(n - 1, std::memory_order_relaxed);
   }
   std::size_t rounded = count == 0 ? 16 : (count + 15) / 16 * 16;
-  if (rounded < count || !WithinBudget(rounded)) return nullptr;
+  if (rounded < count || !WithinBudget(rounded)) return Refuse();
   void* p = std::aligned_alloc(16, rounded);
-  if (!p) return nullptr;
+  if (!p) return Refuse();
   g_live.fetch_add(1, std::memory_order_relaxed);
   g_liveBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
   return p;
@@ -118,7 +124,10 @@ void MyFree(void* block) noexcept {
 }
 
 bool davavi::ChargeRecord(std::size_t bytes) noexcept {
-  if (!WithinBudget(bytes)) return false;
+  if (!WithinBudget(bytes)) {
+    Refuse();
+    return false;
+  }
   g_recordBytes.fetch_add(bytes, std::memory_order_relaxed);
   return true;
 }
@@ -133,6 +142,7 @@ std::size_t LiveBytes() noexcept { return g_liveBytes.load(); }
 long AllocationCalls() noexcept { return g_calls.load(); }
 std::size_t LastAllocationSize() noexcept { return g_lastSize.load(); }
 void SetMemoryBudget(std::size_t bytes) noexcept { g_budget.store(bytes); }
+long MemoryRefusals() noexcept { return g_refusals.load(); }
 const char* EnvironmentProblem() noexcept {
   return g_environmentProblem.empty() ? nullptr : g_environmentProblem.c_str();
 }

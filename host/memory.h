@@ -31,6 +31,10 @@ DAVAVI_API long AllocationCalls() noexcept;
 DAVAVI_API std::size_t LastAllocationSize() noexcept;
 // A request that would raise LiveBytes above `bytes` yields null; 0 lifts the budget.
 DAVAVI_API void SetMemoryBudget(std::size_t bytes) noexcept;
+// How often the host had no memory to give so far: MyAllocate calls that yielded null (failed on
+// purpose, beyond the budget, or refused by the system) and records refused by the budget. A
+// driver tells from it a pass that ran out of memory from one that failed otherwise.
+DAVAVI_API long MemoryRefusals() noexcept;
 
 // The same controls from the environment, read when the host is loaded:
 //   DAVAVI_FAIL_ALLOCATION=N   the N-th MyAllocate of the process fails (N >= 1); a process
