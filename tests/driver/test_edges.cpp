@@ -74,6 +74,7 @@ TEST(DriverOutOfAddressSpace, EndsWithStatus1AndAMessage) {
         std::string("ulimit -v ") + limit + ";", 60);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("zqdrive: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("out of memory"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
   }
 }
@@ -90,6 +91,7 @@ TEST(DriverOutOfAddressSpace, BudgetCountsTheHostsRecords) {
     const drv::Outcome r = drv::Drive(request, std::string("DAVAVI_MEMORY_BUDGET=") + budget, 60);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("zqdrive: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ran out of memory"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << "nothing partial is reported";
   }
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <unordered_map>
 
+#include "failures.h"
 #include "zqdrive.h"
 
 namespace zqdrive {
@@ -334,12 +335,9 @@ class StandardTypeRun : public ModeRun {
     const std::size_t registered = davavi_test::Registrations().size();
 
     // The host's passes in its order; a failed pass ends the run before anything is reported.
-    const long assignments = model->ExecuteAssignments(a_, b_);
-    if (assignments < 0)
-      throw RunError{"ExecuteAssignments failed with status " + std::to_string(assignments)};
-    model->SetDims();
-    const int equations = model->SetUpEquations();
-    if (equations < 0) throw RunError{"SetUpEquations failed with status " + std::to_string(equations)};
+    const long assignments = RequireStep("ExecuteAssignments", [&] { return model->ExecuteAssignments(a_, b_); });
+    WatchStep("SetDims", [&] { model->SetDims(); });
+    const int equations = static_cast<int>(RequireStep("SetUpEquations", [&] { return model->SetUpEquations(); }));
     // The expression pass writes one entry per variable or parameter term; the structure pass
     // tells how many to expect. A generous floor keeps the host from refusing entries.
     std::size_t entries = 1024;
@@ -351,11 +349,12 @@ class StandardTypeRun : public ModeRun {
     const long overflowsBefore = davavi_test::PatternOverflows();
     __int64* first = firstArray.data();
     __int64* second = secondArray.data();
+    const MemoryWatch watch;
     const int expressions = model->JacPattern(first, second, equationArray.data());
     const long patternEntries = static_cast<long>(first - firstArray.data());
     const long overflows = davavi_test::PatternOverflows() - overflowsBefore;
     davavi_test::SetPatternBuffer(nullptr, nullptr);
-    if (expressions < 0) throw RunError{"JacPattern failed with status " + std::to_string(expressions)};
+    RequireStatus("JacPattern", expressions, watch);
 
     Report& r = ctx.report;
     r.Field("type", type_);

@@ -4,13 +4,28 @@
 #include <cmath>
 #include <cstdio>
 
+#include "distribution/addressable.h"
+#include "domains/methods.h"
+
 namespace zqdrive {
 
 namespace {
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using zq::domains::kMethods;
 
 bool Is(const std::string& a, const char* b) { return SUValue::CompareCI(a.c_str(), b) == 0; }
+
+// The method a text names, ignoring case, or null.
+const zq::domains::Method* MethodNamed(const std::string& text) {
+  return zq::domains::FindMethod([&text](const char* name) { return Is(text, name); });
+}
+
+// "ten methods (BFD1, BFD2, ...)" for the help and the refusals.
+std::string MethodList() {
+  std::string list;
+  for (const zq::domains::Method& m : kMethods) list += std::string(list.empty() ? "" : ", ") + m.name;
+  return list;
+}
 
 // The value of the last --set NAME=VALUE for `name`, or "".
 std::string Setting(const std::vector<std::string>& settings, const char* name) {
@@ -36,9 +51,7 @@ double NumberSetting(const std::vector<std::string>& settings, const char* name,
 }  // namespace
 
 void DomainOptions::AddOptions(CLI::App& group) {
-  std::string list;
-  for (const char* m : kMethods) list += std::string(list.empty() ? "" : ", ") + m;
-  AddTextOption(group, "--" + prefix_ + "method", methodText_, "discretisation method (" + list + ")");
+  AddTextOption(group, "--" + prefix_ + "method", methodText_, "discretisation method (" + MethodList() + ")");
   AddTextOption(group, "--" + prefix_ + "sections", sectionsText_, "number of sections");
   AddTextOption(group, "--" + prefix_ + "locations", locationsText_,
                 "left boundary of each section, comma-separated and within [0, length) (0,0.2,0.7)");
@@ -50,11 +63,8 @@ void DomainOptions::Check() {
   const std::string p = "--" + prefix_;
   if (!methodText_.empty()) {
     method_ = methodText_;
-    if (std::none_of(std::begin(kMethods), std::end(kMethods), [&](const char* m) { return Is(method_, m); })) {
-      std::string list;
-      for (const char* m : kMethods) list += std::string(list.empty() ? "" : ", ") + m;
-      throw UsageError{p + "method: unknown discretisation method '" + method_ + "' (one of " + list + ")"};
-    }
+    if (!MethodNamed(method_))
+      throw UsageError{p + "method: unknown discretisation method '" + method_ + "' (one of " + MethodList() + ")"};
   }
   if (!sectionsText_.empty()) {
     sections_ = ParseInt(p + "sections", sectionsText_);
@@ -102,12 +112,8 @@ double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) c
   const std::string methodSet = Setting(settings, "DISCRETIZATIONMETHOD");
   const std::string method = !methodSet.empty() ? methodSet : !method_.empty() ? method_ : "BFD1";
   const double ns = NumberSetting(settings, "NUMSECTIONS", sections_ ? sections_ : 1);
-  double minNodes = 0, np = 0;
-  if (Is(method, "OCFE3")) minNodes = 3, np = 2;
-  else if (Is(method, "CFD4") || Is(method, "UBFD4") || Is(method, "OCFE4")) minNodes = 4, np = 3;
-  else if (Is(method, "BFD1") || Is(method, "FFD1")) minNodes = 2, np = 0;
-  else if (std::any_of(std::begin(kMethods), std::end(kMethods), [&](const char* m) { return Is(method, m); }))
-    minNodes = 2, np = 1;
+  const zq::domains::Method* known = MethodNamed(method);
+  double minNodes = known ? known->leastNodes : 0, np = known ? known->points : 0;
   minNodes = NumberSetting(settings, "MINNODECOUNT", minNodes);
   np = std::max(0.0, NumberSetting(settings, "NUMPOLYPOINTS", np));
   const double endNode = NumberSetting(settings, "ENDNODE", 0);
@@ -188,6 +194,101 @@ void NodeLimit::Check() {
 
 long long PlacedNodes(ZQ_ModelType* domain) {
   return IntegerArray(Current(domain, "VALUE"), "VALUE array of the domain").Keys().SetSize();
+}
+
+long long SetMembers(const ZQ_Container* owner, const char* name) {
+  auto* set = dynamic_cast<ZQ_Set*>(FindProperty(owner, name));
+  if (!set) throw RunError{std::string("the library offers no integer set ") + name};
+  return set->v().SetSize();
+}
+
+namespace {
+
+// An assigned domain as the distributions' check reads it, through its registered properties.
+class RegisteredDomain {
+ public:
+  RegisteredDomain(ZQ_ModelType* d, bool finished) : d_(d), finished_(finished) {}
+
+  bool Finished() const { return finished_; }
+  const zq::domains::Method* Method() const { return MethodNamed(MethodText()); }
+  std::string MethodText() const {
+    auto* method = dynamic_cast<ZQ_STRINGPARAMETER*>(FindProperty(d_, "DISCRETIZATIONMETHOD"));
+    if (!method) throw RunError{"the library offers no string parameter DISCRETIZATIONMETHOD"};
+    return method->v();
+  }
+  int NumSections() const { return IntegerValue(d_, "NUMSECTIONS"); }
+  int PolyPoints() const { return IntegerValue(d_, "NUMPOLYPOINTS"); }
+  int EndNode() const { return IntegerValue(d_, "ENDNODE"); }
+  int Order() const { return IntegerValue(d_, "HIGHESTORDERDERIVATIVE"); }
+  bool Section(int s, zq::dist::SectionCounts& out) const {
+    auto* section = dynamic_cast<ZQ_Container*>(
+        ExistingElement(IntegerArray(Current(d_, "SECTION"), "SECTION array of the domain"), s));
+    if (!section) return false;
+    out = {IntegerValue(section, "BASE"), IntegerValue(section, "NODECOUNT"), IntegerValue(section, "NUMELEMENTS")};
+    return true;
+  }
+  int SectionValue(int s, const char* name) const {
+    auto* section = dynamic_cast<ZQ_Container*>(
+        ExistingElement(IntegerArray(Current(d_, "SECTION"), "SECTION array of the domain"), s));
+    return section ? IntegerValue(section, name) : 0;
+  }
+  template <class Fn>
+  void ForInterior(Fn&& fn) const {
+    auto* set = dynamic_cast<ZQ_Set*>(FindProperty(d_, "INTERIOR"));
+    if (!set) throw RunError{"the library offers no integer set INTERIOR"};
+    const SUValue& members = set->v();
+    for (int p = 0, n = members.SetSize(); p < n; ++p)
+      if (!fn(members.Integer(p))) return;
+  }
+
+ private:
+  ZQ_ModelType* d_;
+  bool finished_;
+};
+
+std::string Points(long long n) { return std::to_string(n) + (n == 1 ? " inner point" : " inner points"); }
+
+}  // namespace
+
+std::string DomainProblem(ZQ_ModelType* domain, const std::string& who, bool finished) {
+  using zq::dist::DomainFault;
+  const RegisteredDomain d(domain, finished);
+  const zq::dist::DomainFinding f = zq::dist::Examine(d);
+  const std::string of = who + "'s ";
+  const std::string section = of + "SECTION(" + std::to_string(f.section) + ").";
+  const std::string method = f.method ? f.method->name : "";
+  switch (f.fault) {
+    case DomainFault::kNone: return "";
+    case DomainFault::kUnfinished: return who + " could not finish its assignments";
+    case DomainFault::kSections: return of + "NUMSECTIONS " + std::to_string(d.NumSections()) + " is below 1";
+    case DomainFault::kOrder:
+      return of + "HIGHESTORDERDERIVATIVE " + std::to_string(d.Order()) + " lies below every integer parameter's bound";
+    case DomainFault::kPolyPoints:
+      if (d.PolyPoints() > f.expected)
+        return of + "NUMPOLYPOINTS " + std::to_string(d.PolyPoints()) + " is more than the " + Points(f.expected) + " " +
+               method + " has positions for: its nodes would lie on top of one another";
+      return of + "NUMPOLYPOINTS " + std::to_string(d.PolyPoints()) + " is not the " + Points(f.expected) +
+             " of an element that the " + method + " equations are written for";
+    case DomainFault::kNoSection:
+      return who + " has no SECTION(" + std::to_string(f.section) + ") of its " + std::to_string(d.NumSections()) +
+             " sections";
+    case DomainFault::kBase:
+      return section + "BASE " + std::to_string(d.SectionValue(f.section, "BASE")) + " is not " +
+             std::to_string(f.expected) + ", where the sections before it end";
+    case DomainFault::kNodeCount:
+      return section + "NODECOUNT " + std::to_string(d.SectionValue(f.section, "NODECOUNT")) + " is below the " +
+             std::to_string(f.expected) + " node intervals a " + method + " section needs";
+    case DomainFault::kElements:
+      return section + "NUMELEMENTS " + std::to_string(d.SectionValue(f.section, "NUMELEMENTS")) +
+             " does not make its NODECOUNT " + std::to_string(d.SectionValue(f.section, "NODECOUNT")) +
+             " in whole elements of " + std::to_string(d.PolyPoints() + 1) + " intervals";
+    case DomainFault::kEndNode:
+      return of + "ENDNODE " + std::to_string(d.EndNode()) + " is not " + std::to_string(f.expected) +
+             ", the last node of its sections";
+    case DomainFault::kInterior:
+      return of + "INTERIOR differs at node " + std::to_string(f.node) + " from the inner nodes of its numbering";
+  }
+  return "";
 }
 
 void NodeLimit::Require(double nodes) const {

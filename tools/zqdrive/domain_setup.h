@@ -77,6 +77,13 @@ class NodeLimit {
 
 // How many nodes an assigned domain placed: the keys of its VALUE array.
 long long PlacedNodes(ZQ_ModelType* domain);
+// How many members the integer set `name` of `owner` holds now: an index set its assignments made.
+long long SetMembers(const ZQ_Container* owner, const char* name);
+
+// Why a distribution's equations cannot address the assigned domain `domain`, naming the value
+// ("XDOMAIN's NUMPOLYPOINTS 1 is not ..."; `who` names the domain), or "" when they can.
+// `finished`: whether the domain's last assignments ended without failure.
+std::string DomainProblem(ZQ_ModelType* domain, const std::string& who, bool finished = true);
 
 // Writes {"nodes": [...], "sections": [{"BASE", "NODECOUNT", "NUMELEMENTS", "ELEMENTLENGTH"}, ...]}
 // of an assigned domain under `key`, reading the elements that exist and creating none.

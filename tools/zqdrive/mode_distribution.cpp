@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "domain_setup.h"
+#include "failures.h"
 #include "zqdrive.h"
 
 namespace {
@@ -82,12 +83,9 @@ class DistributionRun : public ModeRun {
     if (!(nodes >= 0.0)) nodes = HUGE_VAL;  // an empty axis times an unbounded one
     limit_.Screen(nodes);
 
-    // The road of one request; a failed step ends it before anything is reported.
-    auto require = [](long status, const char* step) {
-      if (status < 0) throw RunError{std::string(step) + " failed with status " + std::to_string(status)};
-    };
-    // The domains are set up and assigned first: the grid is bounded by the nodes they place,
-    // before a distribution over them is made.
+    // The road of one request; a failed step ends it before anything is reported, saying why
+    // where the driver can tell. The domains are set up and assigned first: the grid is bounded by
+    // the nodes they number, before their arrays are bound and a distribution over them is made.
     std::vector<Instance> domains;
     std::vector<std::pair<std::string, const ZQ_Container*>> named;
     for (int a = 0; a < shape_.axes; ++a) {
@@ -98,12 +96,17 @@ class DistributionRun : public ModeRun {
     }
     ApplySettings(prefixed, nullptr, "the distribution", named);
     nodes = 1.0;
-    for (const Instance& d : domains) {
-      require(d->ExecuteAssignments(0, 0), "the domain's assignments");
-      d->SetDims();
-      nodes *= static_cast<double>(PlacedNodes(d.get()));
+    for (int a = 0; a < shape_.axes; ++a) {
+      ZQ_ModelType* d = domains[static_cast<std::size_t>(a)].get();
+      RequireStep(std::string(kDomains[a]) + "'s assignments", [d] { return d->ExecuteAssignments(0, 0); },
+                  [d, a] { return DomainProblem(d, kDomains[a]); });
+      nodes *= static_cast<double>(SetMembers(d, "ZQ_VALUE_SET1"));
     }
     limit_.Require(nodes);
+    for (int a = 0; a < shape_.axes; ++a) {
+      ZQ_ModelType* d = domains[static_cast<std::size_t>(a)].get();
+      WatchStep(std::string(kDomains[a]) + "'s SetDims", [d] { d->SetDims(); });
+    }
 
     Instance dist = ctx.Create(shape_.type);
     if (!dist) return kFailure;
@@ -113,9 +116,22 @@ class DistributionRun : public ModeRun {
     for (int a = 0; a < shape_.axes; ++a)
       if (!LinkExternal(x, kDomains[a], domains[static_cast<std::size_t>(a)].get()))
         throw RunError{std::string("the distribution has no ") + kDomains[a]};
-    require(x->ExecuteAssignments(0, 0), "the distribution's assignments");
-    x->SetDims();
-    require(x->SetUpEquations(), "the distribution's SetUpEquations");
+    RequireStep("the distribution's assignments", [x] { return x->ExecuteAssignments(0, 0); });
+    // The grid itself: the keys of the distribution's VALUE, before SetDims makes them.
+    nodes = 1.0;
+    for (int a = 0; a < shape_.axes; ++a)
+      nodes *= static_cast<double>(SetMembers(x, ("ZQ_VALUE_SET" + std::to_string(a + 1)).c_str()));
+    limit_.Require(nodes);
+    WatchStep("the distribution's SetDims", [x] { x->SetDims(); });
+    // A pass that fails on a domain value names it.
+    auto domainProblem = [&domains] {
+      for (std::size_t a = 0; a < domains.size(); ++a) {
+        const std::string problem = DomainProblem(domains[a].get(), kDomains[a]);
+        if (!problem.empty()) return problem;
+      }
+      return std::string();
+    };
+    RequireStep("the distribution's SetUpEquations", [x] { return x->SetUpEquations(); }, domainProblem);
     {
       // Needed only while the pass writes it: freed before the report.
       std::size_t entries = 1;
@@ -125,9 +141,10 @@ class DistributionRun : public ModeRun {
       davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
       __int64* first = pattern.data();
       __int64* second = pattern.data();
+      const MemoryWatch watch;
       const int expressions = x->JacPattern(first, second, nullptr);
       davavi_test::SetPatternBuffer(nullptr, nullptr);
-      require(expressions, "the distribution's JacPattern");
+      RequireStatus("the distribution's JacPattern", expressions, watch, domainProblem);
     }
 
     if (shape_.axes == 1) {

@@ -2,6 +2,7 @@
 // host keeps them), its assignments run once as a host's first run does, then its sections and
 // node positions. LENGTHDOMAIN and ANGLEDOMAIN run the same way.
 #include "domain_setup.h"
+#include "failures.h"
 #include "zqdrive.h"
 
 namespace {
@@ -30,8 +31,8 @@ class DomainRun : public ModeRun {
     ZQ_ModelType* d = domain.get();
     domain_.Apply(d);
     ApplySettings(ctx, d, "the domain");
-    const long status = d->ExecuteAssignments(0, 0);
-    if (status < 0) throw RunError{"the domain's assignments failed with status " + std::to_string(status)};
+    RequireStep("the domain's assignments", [d] { return d->ExecuteAssignments(0, 0); },
+                [d] { return DomainProblem(d, "the domain"); });
     limit_.Require(static_cast<double>(PlacedNodes(d)));
     WriteDomain(ctx.report, "domain", d);
     return kSuccess;

@@ -31,7 +31,8 @@
 // The report is written while the mode reads it, readably or as JSON (--json), so that a run of
 // millions of equations never holds them all. The driver links the stand-in host only; it reaches
 // the library's objects through the host's classes and the registered property names
-// (FindProperty), never through the library's headers.
+// (FindProperty), never through the library's classes. Of the library's headers it includes only
+// two of standard C++ alone: the table of methods and the check of a domain a distribution uses.
 #pragma once
 
 #include <functional>
