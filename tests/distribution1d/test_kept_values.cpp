@@ -1,7 +1,7 @@
 // Domain values a host keeps that leave a domain the blocks cannot address: on its axis, both
 // passes fail with nothing emitted. Orders the equations treat alike give one system.
 #include <climits>
-#include <tuple>
+#include <string>
 
 #include "distribution1d/distribution1d.h"
 #include "support/host_fixture.h"
@@ -13,25 +13,24 @@ using Road = disttest::PlacedRoad<ZQ_DISTRIBUTION1D, 1>;
 const Road::Links kLinks = {&ZQ_DISTRIBUTION1D::XDOMAIN};
 const char* const kIntegrals = "idx";
 
-class KeptValues1D : public HostTest, public ::testing::WithParamInterface<std::tuple<int, std::size_t>> {};
+class KeptValues1D : public HostTest, public ::testing::WithParamInterface<int> {};
 
+// Every value of the table, kept on the axis of the parameter.
 TEST_P(KeptValues1D, RefusedByBothPasses) {
-  const auto [axis, c] = GetParam();
-  const disttest::KeptValue& kept = disttest::KeptValues()[c];
-  Road road(DISTRIBUTION1DFactory, kLinks, axis, kept, kIntegrals);
-  EXPECT_EQ(road.DomainStatus() < 0, kept.domainFails);
-  disttest::ExpectRefusedWithNothingEmitted(road);
+  const int axis = GetParam();
+  for (const disttest::KeptValue& kept : disttest::KeptValues()) {
+    SCOPED_TRACE(kept.name);
+    Road road(DISTRIBUTION1DFactory, kLinks, axis, kept, kIntegrals);
+    EXPECT_EQ(road.DomainStatus() < 0, kept.domainFails);
+    disttest::ExpectRefusedWithNothingEmitted(road);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, KeptValues1D,
-                         ::testing::Combine(::testing::Range(0, 1),
-                                            ::testing::Range(std::size_t{0}, disttest::KeptValues().size())),
-                         [](const auto& info) {
-                           return disttest::KeptName(std::get<0>(info.param), std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Axes, KeptValues1D, ::testing::Range(0, 1),
+                         [](const auto& info) { return std::string(1, "xyz"[info.param]); });
 
-// An order of 2 or more is one order to the equations: the largest int gives the system of 2, on
-// either axis; so does the domains' own order kept as it is.
+// An order of 2 or more is one order to the equations: the largest int, kept on its axis, gives the
+// system of 2.
 class KeptOrders1D : public HostTest {};
 
 TEST_F(KeptOrders1D, TheEquationsTreatAlike) {

@@ -1,7 +1,7 @@
 // Domain values a host keeps that leave a domain the blocks cannot address: on either axis, both
 // passes fail with nothing emitted. Orders the equations treat alike give one system.
 #include <climits>
-#include <tuple>
+#include <string>
 
 #include "distribution2d/distribution2d.h"
 #include "support/host_fixture.h"
@@ -13,25 +13,24 @@ using Road = disttest::PlacedRoad<ZQ_DISTRIBUTION2D, 2>;
 const Road::Links kLinks = {&ZQ_DISTRIBUTION2D::XDOMAIN, &ZQ_DISTRIBUTION2D::YDOMAIN};
 const char* const kIntegrals = "idx idy idxdy";
 
-class KeptValues2D : public HostTest, public ::testing::WithParamInterface<std::tuple<int, std::size_t>> {};
+class KeptValues2D : public HostTest, public ::testing::WithParamInterface<int> {};
 
+// Every value of the table, kept on the axis of the parameter.
 TEST_P(KeptValues2D, RefusedByBothPasses) {
-  const auto [axis, c] = GetParam();
-  const disttest::KeptValue& kept = disttest::KeptValues()[c];
-  Road road(DISTRIBUTION2DFactory, kLinks, axis, kept, kIntegrals);
-  EXPECT_EQ(road.DomainStatus() < 0, kept.domainFails);
-  disttest::ExpectRefusedWithNothingEmitted(road);
+  const int axis = GetParam();
+  for (const disttest::KeptValue& kept : disttest::KeptValues()) {
+    SCOPED_TRACE(kept.name);
+    Road road(DISTRIBUTION2DFactory, kLinks, axis, kept, kIntegrals);
+    EXPECT_EQ(road.DomainStatus() < 0, kept.domainFails);
+    disttest::ExpectRefusedWithNothingEmitted(road);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, KeptValues2D,
-                         ::testing::Combine(::testing::Range(0, 2),
-                                            ::testing::Range(std::size_t{0}, disttest::KeptValues().size())),
-                         [](const auto& info) {
-                           return disttest::KeptName(std::get<0>(info.param), std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Axes, KeptValues2D, ::testing::Range(0, 2),
+                         [](const auto& info) { return std::string(1, "xyz"[info.param]); });
 
-// An order of 2 or more is one order to the equations: the largest int gives the system of 2, on
-// either axis; so does the domains' own order kept as it is.
+// An order of 2 or more is one order to the equations: the largest int, kept on either axis, gives the
+// system of 2.
 class KeptOrders2D : public HostTest {};
 
 TEST_F(KeptOrders2D, TheEquationsTreatAlike) {

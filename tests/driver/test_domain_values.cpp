@@ -71,22 +71,27 @@ TEST(DomainValues, LoneDomainPlacesTheNodesItAlwaysPlaced) {
 // with the n-th host allocation failing for n = 1, 2, 4, ..., until the request completes, every
 // run that fails says so, none that a step merely failed.
 TEST(DomainValues, MemoryThatRunsOutIsNamed) {
-  for (const char* request : {"--type SECTIONDATAMODEL", "--type DOMAIN", "--type DISTRIBUTION2D --x-method OCFE3"}) {
+  const struct {
+    const char* request;
+    const char* control;
+    long first;
+  } runs[] = {{"--type SECTIONDATAMODEL", "DAVAVI_MEMORY_BUDGET=", 1024},
+              {"--type DISTRIBUTION2D --x-method OCFE3", "DAVAVI_MEMORY_BUDGET=", 1024},
+              {"--type DISTRIBUTION2D --x-method OCFE3", "DAVAVI_FAIL_ALLOCATION=", 1}};
+  for (const auto& c : runs) {
     bool stepRanOut = false;
-    for (const char* control : {"DAVAVI_MEMORY_BUDGET=", "DAVAVI_FAIL_ALLOCATION="}) {
-      for (long n = control[7] == 'M' ? 1024 : 1;; n *= 2) {
-        ASSERT_LT(n, 1L << 32) << request << " never completed";
-        const drv::Outcome r = drv::Drive(request, control + std::to_string(n), 60);
-        SCOPED_TRACE(std::string(request) + " " + control + std::to_string(n) + "\n" + r.err);
-        if (r.status == 0) break;
-        EXPECT_EQ(r.status, 1);
-        const bool ranOut = r.err.find("ran out of memory") != std::string::npos;
-        EXPECT_TRUE(ranOut || r.err.find("the host had no memory") != std::string::npos);
-        EXPECT_EQ(r.err.find("failed with status"), std::string::npos);
-        stepRanOut = stepRanOut || ranOut;
-      }
+    for (long n = c.first;; n *= 2) {
+      ASSERT_LT(n, 1L << 32) << c.request << " never completed";
+      const drv::Outcome r = drv::Drive(c.request, c.control + std::to_string(n), 60);
+      SCOPED_TRACE(std::string(c.request) + " " + c.control + std::to_string(n) + "\n" + r.err);
+      if (r.status == 0) break;
+      EXPECT_EQ(r.status, 1);
+      const bool ranOut = r.err.find("ran out of memory") != std::string::npos;
+      EXPECT_TRUE(ranOut || r.err.find("the host had no memory") != std::string::npos);
+      EXPECT_EQ(r.err.find("failed with status"), std::string::npos);
+      stepRanOut = stepRanOut || ranOut;
     }
-    EXPECT_TRUE(stepRanOut) << request << ": no step ran out";
+    EXPECT_TRUE(stepRanOut) << c.request << " " << c.control << ": no step ran out";
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <climits>
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,11 +134,6 @@ class PlacedRoad : public PassRecord {
   ZQ_DOMAIN* dom_[Axes] = {};
   long domainStatus_ = 0;
 };
-
-// The case's name and the axis it is kept on: "NoSections_y".
-inline std::string KeptName(int axis, std::size_t c) {
-  return std::string(KeptValues()[c].name) + "_" + "xyz"[axis];
-}
 
 // Both passes fail and the host saw nothing of them but the base calls: no group, non-zero or
 // equation, no local count.
