@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/davavi.h"
-#include "host/procedure.h"
+#include "host/standin/standin.h"
+#include "host/standin/standin.h"
 #include "procedures/interpolate.h"
 
 namespace {

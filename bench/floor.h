@@ -38,7 +38,7 @@
 #include "distribution/elements.h"
 #include "distribution/passes.h"
 #include "distribution/walker.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 namespace zqbench {
 

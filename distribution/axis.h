@@ -91,7 +91,7 @@ class AxisView {
     ZQ_Type* sections = dom_->SECTION.VirtualLink();
     if (!sections) return nullptr;
     lastSection_ = s;
-    lastSectionPtr_ = static_cast<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>*>(sections)->At(s);
+    lastSectionPtr_ = static_cast<ZQ_SECTIONDATAMODEL*>(static_cast<ZQ_BASE_I*>(sections)->Find(s));
     return lastSectionPtr_;
   }
 

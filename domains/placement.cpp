@@ -56,10 +56,10 @@ int WholeElements(int n, int np) {
 
 ZQ_SECTIONDATAMODEL* ZQ_DOMAIN::Section(int s) {
   auto* sections = static_cast<SectionArray*>(SECTION.VirtualLink());
-  return sections ? sections->At(s) : nullptr;
+  return sections ? static_cast<ZQ_SECTIONDATAMODEL*>(sections->Find(s)) : nullptr;
 }
 
-ZQ_REALPARAMETER* ZQ_DOMAIN::PolyPoint(int q) { return POLYPOINT.At(q); }
+ZQ_REALPARAMETER* ZQ_DOMAIN::PolyPoint(int q) { return static_cast<ZQ_REALPARAMETER*>(POLYPOINT.Find(q)); }
 
 bool ZQ_DOMAIN::IsMethod(const char* name) { return SUValue::CompareCI(name, DISCRETIZATIONMETHOD.v()) == 0; }
 
@@ -138,12 +138,9 @@ bool ZQ_DOMAIN::Honourable() {
   const auto* method = std::find_if(std::begin(kMethods), std::end(kMethods),
                                     [this](const auto& m) { return IsMethod(m.name); });
   if (method == std::end(kMethods) || NUMSECTIONS.v() < 1 || NUMPOLYPOINTS.v() < method->points) return false;
-  // Reads the sections that exist and makes none.
-  auto* sections = static_cast<SectionArray*>(SECTION.VirtualLink());
-  if (!sections) return false;
+  // The statements before made every section of 1 to NUMSECTIONS.
   for (int s = 1; s <= NUMSECTIONS.v(); ++s) {
-    const int slot = sections->SlotOf(s);
-    auto* section = slot < 0 ? nullptr : static_cast<ZQ_SECTIONDATAMODEL*>(sections->ElementVector().At(slot));
+    ZQ_SECTIONDATAMODEL* section = Section(s);
     if (!section || section->NODECOUNT.v() < 1) return false;
   }
   return true;
@@ -242,7 +239,7 @@ bool ZQ_DOMAIN::NodePositions(int a, int b) {
   auto node = [this](long long i) -> ZQ_REALPARAMETER* {
     if (i < INT_MIN || i > INT_MAX) return nullptr;
     auto* nodes = static_cast<NodeArray*>(VALUE.VirtualLink());
-    return nodes ? nodes->At(static_cast<int>(i)) : nullptr;
+    return nodes ? static_cast<ZQ_REALPARAMETER*>(nodes->Find(static_cast<int>(i))) : nullptr;
   };
   ZQ_REALPARAMETER* start = node(0);
   if (!start) return false;

@@ -1,5 +1,7 @@
 #include "host/values.h"
 
+#include "host/standin/value_types.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -282,6 +284,8 @@ int SUValue::CompareCI(const char* a, const char* b) {
   if (!a || !b) return (a == b) ? 0 : (a ? 1 : -1);
   return CompareNoCase(a, b);
 }
+
+bool SUValue::IsSet() const { return m_type == ZQ_TypeIntegerSet || m_type == ZQ_TypeStringSet; }
 
 std::string SUValue::ToString() const {
   std::ostringstream out;

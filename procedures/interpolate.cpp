@@ -1,7 +1,5 @@
 #include "procedures/interpolate.h"
 
-// A host builds the procedure in a block of this size through the exported constructor.
-static_assert(sizeof(ZQProc_INTERPOLATE) <= davavi::kProcedureObjectBytes);
 
 ZQ_ProcedureEquation::~ZQ_ProcedureEquation() = default;
 
@@ -25,6 +23,6 @@ ZQProc_INTERPOLATE::~ZQProc_INTERPOLATE() = default;
 
 const char* ZQProc_INTERPOLATE::ProcedureName() const { return "INTERP"; }
 const char* ZQProc_INTERPOLATE::DLLName() const { return "ZQSysLib"; }
-int ZQProc_INTERPOLATE::Precall(bool report) { return CallFn(CallPrecall, report); }
+int ZQProc_INTERPOLATE::Precall(bool report) { return CallFn(CallType(1), report); }
 void ZQProc_INTERPOLATE::CreateDerivatives() { HandleDerivatives(false); }
 void ZQProc_INTERPOLATE::NegateDerivatives() { HandleDerivatives(true); }

@@ -114,8 +114,8 @@ class Direct {
  public:
   explicit Direct(const disttest::AxisData& a) : x_(a) {
     dist_ = static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory());
-    dist_->XDOMAIN.SetExternalLink(&x_.Domain());
-    dist_->INTEGRALS.UserSet("idx");
+    davavi_test::SetExternalLink(dist_->XDOMAIN, &x_.Domain());
+    davavi_test::UserSet(dist_->INTEGRALS, "idx");
     dist_->ExecuteAssignments(1, 1);
     dist_->SetDims();
     EXPECT_GE(dist_->SetUpEquations(), 0);
@@ -133,7 +133,7 @@ class Direct {
   }
   ~Direct() { dist_->Release(); }
 
-  const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return davavi_test::RecordIfAny(*dist_)->expressions; }
   const disttest::Terms& Terms() const { return terms_; }
   const disttest::DomainData& X() const { return x_; }
   d1test::TermId Id(const ZQ_VarParam* p) const {

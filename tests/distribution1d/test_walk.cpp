@@ -298,8 +298,8 @@ TEST_F(Walk, DerivativeOrdersAndIntegrals) {
     s.method = c.method;
     s.idx = c.idx;
     Road road(s);
-    road.Dist().HIGHESTORDERXDERIVATIVE.UserSetInt(c.hoxd);
-    road.Dist().HIGHESTORDERXDERIVATIVEUSED.UserSetInt(c.hoxdu);
+    davavi_test::UserSetInt(road.Dist().HIGHESTORDERXDERIVATIVE, c.hoxd);
+    davavi_test::UserSetInt(road.Dist().HIGHESTORDERXDERIVATIVEUSED, c.hoxdu);
     road.Dist().ExecuteAssignments(1, 1);
     road.Dist().SetDims();
     road.Passes();
@@ -420,7 +420,7 @@ TEST_F(Walk, Cfd4UnorderedLengths) {
   s.order = 1;
   s.idx = false;
   Road road(s);
-  road.Section(1).ELEMENTLENGTH.UserSet(std::nan(""));
+  davavi_test::UserSet(road.Section(1).ELEMENTLENGTH, std::nan(""));
   road.Passes();
   EXPECT_EQ(KeysOf(road, 41), (std::vector<int>{8}));
   EXPECT_EQ(KeysOf(road, 42), (std::vector<int>{7}));
@@ -463,7 +463,7 @@ TEST_F(Walk, ElementStartsFollowTheDomain) {
   s.idx = false;
   s.order = 1;
   Road road(s);
-  (*road.Domain().NUMPOLYPOINTS).UserSetInt(3);
+  davavi_test::UserSetInt((*road.Domain().NUMPOLYPOINTS), 3);
   road.Domain().ExecuteAssignments(1, 1);
   road.Domain().SetDims();
   road.Dist().ExecuteAssignments(1, 1);

@@ -380,8 +380,8 @@ TEST_F(Catalogue2D, MissingDomainEmitsNothing) {
   for (int which = 0; which < 2; ++which) {
     disttest::DomainData x(Axis("BFD1", {1.0}, 2)), y(Axis("BFD1", {1.0}, 2));
     auto* d = static_cast<ZQ_DISTRIBUTION2D*>(DISTRIBUTION2DFactory());
-    (which == 0 ? d->XDOMAIN : d->YDOMAIN).SetExternalLink(which == 0 ? &x.Domain() : &y.Domain());
-    d->INTEGRALS.UserSet(ZQ_StrSetValue("idx\"idy\"idxdy\""));
+    davavi_test::SetExternalLink((which == 0 ? d->XDOMAIN : d->YDOMAIN), which == 0 ? &x.Domain() : &y.Domain());
+    davavi_test::UserSet(d->INTEGRALS, ZQ_StrSetValue("idx\"idy\"idxdy\""));
     d->ExecuteAssignments(1, 1);
     d->SetDims();
     EXPECT_EQ(d->SetUpEquations(), 0);
@@ -390,7 +390,7 @@ TEST_F(Catalogue2D, MissingDomainEmitsNothing) {
     __int64* first = pattern.data();
     __int64* second = pattern.data();
     EXPECT_EQ(d->JacPattern(first, second, nullptr), 0);
-    if (const auto* r = d->RecordIfAny()) {
+    if (const auto* r = davavi_test::RecordIfAny(*d)) {
       EXPECT_TRUE(r->expressions.empty());
     }
     d->Release();
@@ -402,7 +402,7 @@ TEST_F(Catalogue2D, KeyBeyondIntEndsThePass) {
   for (const char* method : {"BFD1", "OCFE3"}) {
     SCOPED_TRACE(method);
     Road road(Axis("FFD1", {1.0}, 2), Axis(method, {1.0}, 3));
-    (*road.YData().Domain().SECTION)(1).BASE.UserSetInt(INT_MAX - 1);
+    davavi_test::UserSetInt((*road.YData().Domain().SECTION)(1).BASE, INT_MAX - 1);
     road.Passes();
     EXPECT_LT(road.StructureResult(), 0);
     EXPECT_LT(road.ExpressionResult(), 0);

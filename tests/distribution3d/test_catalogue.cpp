@@ -348,11 +348,11 @@ TEST_F(Catalogue3d, MissingValueArray) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
     Road road(Line(c.method, 2, 1), Line("none", 2), Line("none", 2), "idx");
-    road.Dist().VALUE.SetVirtualLink(nullptr, false);
+    davavi_test::SetVirtualLink(road.Dist().VALUE, nullptr, false);
     davavi_test::FailAllocationAt(1);
     const int result = road.Dist().SetUpEquations();
     davavi_test::FailAllocationAt(0);
-    EXPECT_EQ(road.Dist().VALUE.CurrentIfAny(), nullptr);
+    EXPECT_EQ(davavi_test::CurrentIfAny(road.Dist().VALUE), nullptr);
     EXPECT_EQ(result, c.result);
   }
 }
@@ -390,7 +390,7 @@ TEST_F(Catalogue3d, NoMemoryEndsEitherPass) {
       const int result = structure ? road.Dist().SetUpEquations() : road.Dist().JacPattern(first, second, nullptr);
       davavi_test::FailAllocationAt(0);
       davavi_test::SetPatternBuffer(nullptr, nullptr);
-      const davavi::EquationRecord* rec = road.Dist().RecordIfAny();
+      const davavi::EquationRecord* rec = davavi_test::RecordIfAny(road.Dist());
       const std::size_t made = !rec ? 0 : structure ? rec->structure.size() : rec->expressions.size();
       if (result >= 0) {
         EXPECT_EQ(result, static_cast<int>(all)) << n;

@@ -97,7 +97,7 @@ TEST_F(DerivedLibrary, IsBuiltFromTheInstalledHeadersAndPackageOnly) {
 TEST_F(DerivedLibrary, RegistersBaseLevelFirstAndEachPropertyOnce) {
   gt::Held<ZQ_ModelType> m(Create());
   ASSERT_NE(m.p, nullptr);
-  EXPECT_EQ(m->RefCount(), 1);
+  EXPECT_EQ(davavi_test::RefCount(*m), 1);
   EXPECT_EQ(gt::AllRegs(), (std::vector<Reg>{{"USERNOTES", 0}, {"COMPONENTLIST", 0}, {"INPUTSIGNAL", 4},
                                              {"OUTPUTSIGNAL", 8}, {"GAIN", 0}, {"X", 8}}));
   EXPECT_EQ(gt::RegsOf(m.p).size(), 6u);
@@ -132,7 +132,7 @@ TEST_F(DerivedLibrary, ChainsEveryPassToTheGenericModel) {
   EXPECT_EQ(assigned.b, 9u);
   EXPECT_EQ(assigned.a, 5u);
   EXPECT_EQ(assigned.k, 1);
-  EXPECT_DOUBLE_EQ(assigned.value.RealValue(), 2.5);
+  EXPECT_DOUBLE_EQ(davavi_test::RealValue(assigned.value), 2.5);
 
   m->SetDims();
   EXPECT_EQ(davavi_test::HostCalls().back().op, "SetDims");
@@ -142,7 +142,7 @@ TEST_F(DerivedLibrary, ChainsEveryPassToTheGenericModel) {
   EXPECT_EQ(m->SetUpEquations(), 11);
   EXPECT_EQ(base->FirstGroup, 6);
   EXPECT_EQ(base->LocalEquationCount, 0);
-  const davavi::EquationRecord* record = m->RecordIfAny();
+  const davavi::EquationRecord* record = davavi_test::RecordIfAny(*m);
   ASSERT_NE(record, nullptr);
   ASSERT_EQ(record->structure.size(), 1u);
   EXPECT_EQ(record->structure[0].group, 7);

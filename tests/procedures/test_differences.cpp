@@ -31,7 +31,7 @@ class Quadsin : public ZQ_ProcedureTemplate<Quadsin, 3, 1, 2, ZQ_ProcedureType_C
 
   double Output(int k) const {
     double v;
-    std::memcpy(&v, Buffer() + GetOffset(3) + k, sizeof v);
+    std::memcpy(&v, davavi_test::Buffer(*this) + GetOffset(3) + k, sizeof v);
     return v;
   }
 
@@ -48,7 +48,7 @@ struct QuadsinCall {
     x.SetCurrentValue(xv);
     a.SetCurrentValue(av);
     b.SetCurrentValue(bv);
-    limit.UserSet(limitv);
+    davavi_test::UserSet(limit, limitv);
     y1.SetCurrentValue(1.5);
     y2.SetCurrentValue(-0.25);
   }
@@ -113,7 +113,7 @@ class DifferenceRows : public Differences, public ::testing::WithParamInterface<
 TEST_P(DifferenceRows, MatchTheAnalyticDerivativesAndRestoreEverything) {
   const Case& c = GetParam();
   QuadsinCall call(c.x, c.a, c.b);
-  if (c.aFixed) call.a.UserSet(c.a);
+  if (c.aFixed) davavi_test::UserSet(call.a, c.a);
   Quadsin p(c.storage);
   davavi::BindArguments(p, call.Arguments());
   const std::vector<double> want = call.Rows();
@@ -122,8 +122,8 @@ TEST_P(DifferenceRows, MatchTheAnalyticDerivativesAndRestoreEverything) {
   EXPECT_DOUBLE_EQ(before[0], 1.5 - call.F1());
 
   ExpectNear(Jacobian(p, width), want);
-  EXPECT_EQ(p.LastFailureWord(), 0);
-  const __int64 runs = p.RoutineRuns();
+  EXPECT_EQ(davavi_test::LastFailureWord(p), 0);
+  const __int64 runs = davavi_test::RoutineRuns(p);
   // Every variable holds its value bit for bit, and the outputs are the unmoved run's.
   EXPECT_EQ(call.x.Real(), c.x);
   EXPECT_EQ(call.a.Real(), c.a);
@@ -136,11 +136,11 @@ TEST_P(DifferenceRows, MatchTheAnalyticDerivativesAndRestoreEverything) {
   // Unchanged inputs: the same rows from the matrix, without a run.
   const std::vector<double> first = Jacobian(p, width);
   EXPECT_EQ(Jacobian(p, width), first);
-  EXPECT_EQ(p.RoutineRuns(), runs) << "the restored state needs no run";
+  EXPECT_EQ(davavi_test::RoutineRuns(p), runs) << "the restored state needs no run";
   // A changed input: one run, then one per solver-variable input.
   call.x.SetCurrentValue(c.x + 0.5);
   ExpectNear(Jacobian(p, width), call.Rows());
-  EXPECT_EQ(p.RoutineRuns() - runs, 1 + (c.aFixed ? 2 : 3));
+  EXPECT_EQ(davavi_test::RoutineRuns(p) - runs, 1 + (c.aFixed ? 2 : 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DifferenceRows,
@@ -172,7 +172,7 @@ TEST_F(Differences, AFailedRunGivesItsStatusAndNoPartialRows) {
   EXPECT_EQ(Jacobian(p, 8, ZQ_ProcRoutineFailed), rows);
 
   // Room for the step again: the rows come back.
-  call.limit.UserSet(2.0);
+  davavi_test::UserSet(call.limit, 2.0);
   ExpectNear(Jacobian(p, 8), call.Rows());
 }
 
@@ -244,7 +244,7 @@ TEST_F(Differences, CopiesOwnTheirSavedOutputs) {
   davavi_test::FailAllocationAt(4);
   Quadsin bare(std::move(p));
   davavi_test::FailAllocationAt(0);
-  EXPECT_NE(bare.Buffer(), nullptr);
+  EXPECT_NE(davavi_test::Buffer(bare), nullptr);
   EXPECT_EQ(bare.m_pSavedOutputs, nullptr);
   call.x.SetCurrentValue(0.9);
   ExpectNear(Jacobian(bare, 8), call.Rows());

@@ -129,14 +129,14 @@ TEST_F(Protocol, EveryBreachIsContainedAndAnsweredWithFailure) {
     for (double& v : values) v = -99.0;
     int at = 0;
     EXPECT_LT(p.Residuals(values, at), 0) << b.what;
-    EXPECT_EQ(at, p.OutputCount()) << b.what;
+    EXPECT_EQ(at, davavi_test::OutputCount(p)) << b.what;
     EXPECT_EQ(values[0], -99.0) << b.what;
     at = 0;
     EXPECT_LT(p.Jacobian(values, at), 0) << b.what;
     EXPECT_LE(at, announced) << b.what << ": the Jacobian writes no more than was announced";
     for (int k = std::max(announced, 0); k < 64; ++k) EXPECT_EQ(values[k], -99.0) << b.what << " " << k;
     EXPECT_LT(p.Precall(true), 0) << b.what;
-    EXPECT_EQ(p.RoutineRuns(), 0) << b.what;
+    EXPECT_EQ(davavi_test::RoutineRuns(p), 0) << b.what;
     __int64 pattern[64];
     __int64* first = pattern;
     __int64* second = nullptr;
@@ -168,16 +168,16 @@ class SolverStatus : public ProcTest, public ::testing::WithParamInterface<Statu
     ProcTest::SetUp();
     const StatusChange& c = GetParam();
     if (c.sizingFixed)
-      for (auto& e : sizing.xs) e->UserSet(e->Real());
+      for (auto& e : sizing.xs) davavi_test::UserSet(*e, e->Real());
     if (c.fillingFixed)
-      for (auto& e : filling.xs) e->UserSet(e->Real());
+      for (auto& e : filling.xs) davavi_test::UserSet(*e, e->Real());
   }
   // Binds the call and answers the non-zeros it announces.
   int Bind(Probe& p, ZQ_ModelTypeEx2& model) {
     davavi::ArgumentPass(p, sizing.Arguments(false, true));
     davavi::ArgumentPass(p, filling.Arguments(false, true));
     p.FillingPassDone();
-    if (GetParam().fixAfterBinding) filling.xs[0]->UserSet(0.0);
+    if (GetParam().fixAfterBinding) davavi_test::UserSet(*(filling.xs[0]), 0.0);
     int equations = 0;
     return p.NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, equations);
   }
@@ -227,7 +227,7 @@ TEST_P(SolverStatus, TheEquationsAddNoTermBeyondThePattern) {
   p.CreateEquationsAndSetGroup(1, 0, first, second, count, &model, "", 0);
   EXPECT_EQ(davavi_test::PatternOverflows(), overflows);
   EXPECT_LE(first - pattern.data(), announced);
-  EXPECT_TRUE(model.Record().procedureCalls.empty());
+  EXPECT_TRUE(davavi_test::Record(model).procedureCalls.empty());
   double r = -99.0;
   int at = 0;
   EXPECT_LT(p.Residuals(&r, at), 0);
@@ -253,7 +253,7 @@ TEST_F(Protocol, AProcedureWithoutHostStorageFailsInsteadOfWriting) {
     int at = 0;
     EXPECT_LT(p.Residuals(&r, at), 0) << site;
     EXPECT_EQ(r, -99) << site;
-    EXPECT_EQ(p.RoutineRuns(), 0);
+    EXPECT_EQ(davavi_test::RoutineRuns(p), 0);
   }
 }
 
@@ -281,7 +281,7 @@ Outcome Life(InterpCall& call) {
   p->NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, count);
   count = 0;
   p->CreateEquationsAndSetGroup(1, 0, first, second, count, &model, "", 0);
-  o.equations = model.Record().procedureCalls.size() == 1;
+  o.equations = davavi_test::Record(model).procedureCalls.size() == 1;
   int at = 0;
   o.residual = p->Residuals(&o.r, at);
   double row[8];

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "support/axes.h"
 #include "support/linear_system.h"
 

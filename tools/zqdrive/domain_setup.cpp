@@ -187,7 +187,7 @@ void NodeLimit::Check() {
 }
 
 long long PlacedNodes(ZQ_ModelType* domain) {
-  return IntegerArray(Current(domain, "VALUE"), "VALUE array of the domain").Keys().SetSize();
+  return davavi_test::Keys(IntegerArray(Current(domain, "VALUE"), "VALUE array of the domain")).SetSize();
 }
 
 void NodeLimit::Require(double nodes) const {
@@ -205,23 +205,23 @@ void NodeLimit::Screen(double estimate) const {
 void WriteDomain(Report& report, const std::string& key, ZQ_ModelType* d) {
   ZQ_BASE_I& positions = IntegerArray(Current(d, "VALUE"), "VALUE array of the domain");
   ZQ_BASE_I& sections = IntegerArray(Current(d, "SECTION"), "SECTION array of the domain");
-  const ZQ_SetValue& keys = positions.Keys();
+  const ZQ_SetValue& keys = davavi_test::Keys(positions);
   const int keyCount = keys.SetSize();
   long count = 0;
-  for (int p = 0; p < keyCount; ++p) count += positions.ElementVector().At(p) ? 1 : 0;
+  for (int p = 0; p < keyCount; ++p) count += davavi_test::At(positions.m_elementVector, p) ? 1 : 0;
 
   report.Open(key);
   report.OpenList("nodes", count);
   for (int p = 0; p < keyCount; ++p)
-    if (auto* node = dynamic_cast<ZQ_REALPARAMETER*>(positions.ElementVector().At(p))) report.Item(node->v());
+    if (auto* node = dynamic_cast<ZQ_REALPARAMETER*>(davavi_test::At(positions.m_elementVector, p))) report.Item(node->v());
   report.Close();
 
-  const ZQ_SetValue& sectionKeys = sections.Keys();
+  const ZQ_SetValue& sectionKeys = davavi_test::Keys(sections);
   long sectionCount = 0;
-  for (int p = 0; p < sectionKeys.SetSize(); ++p) sectionCount += sections.ElementVector().At(p) ? 1 : 0;
+  for (int p = 0; p < sectionKeys.SetSize(); ++p) sectionCount += davavi_test::At(sections.m_elementVector, p) ? 1 : 0;
   report.OpenList("sections", sectionCount);
   for (int p = 0; p < sectionKeys.SetSize(); ++p) {
-    auto* section = dynamic_cast<ZQ_Container*>(sections.ElementVector().At(p));
+    auto* section = dynamic_cast<ZQ_Container*>(davavi_test::At(sections.m_elementVector, p));
     if (!section) continue;
     Json row = Json::object();
     for (const char* name : {"BASE", "NODECOUNT", "NUMELEMENTS"}) row[name] = IntegerValue(section, name);

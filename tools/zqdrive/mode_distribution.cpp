@@ -119,7 +119,7 @@ class DistributionRun : public ModeRun {
     {
       // Needed only while the pass writes it: freed before the report.
       std::size_t entries = 1;
-      if (const davavi::EquationRecord* record = x->RecordIfAny())
+      if (const davavi::EquationRecord* record = davavi_test::RecordIfAny(*x))
         for (const auto& inst : record->structure) entries += inst.nonzeros.size();
       std::vector<__int64> pattern(entries);
       davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
@@ -141,18 +141,18 @@ class DistributionRun : public ModeRun {
     // a domain's below the reference that names it (XDOMAIN.SECTION(1).ELEMENTLENGTH).
     WriteEquations(ctx.report, *x, [x, &named](std::string& out, const ZQ_VarParam* term) {
       if (Within(term, x)) {
-        out += term->PathName(x);
+        out += davavi_test::PathName(*term, x);
         return;
       }
       for (const auto& [reference, domain] : named) {
         if (Within(term, domain)) {
           out += reference;
           out += '.';
-          out += term->PathName(domain);
+          out += davavi_test::PathName(*term, domain);
           return;
         }
       }
-      out += term ? term->PathName() : std::string("?");
+      out += term ? davavi_test::PathName(*term) : std::string("?");
     });
     return kSuccess;
   }

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "host/procedure.h"
+#include "host/standin/standin.h"
 #include "zqdrive.h"
 
 namespace {
@@ -18,7 +18,7 @@ using namespace zqdrive;
 // The procedure object, built in host memory through the library's exported constructor and
 // destroyed through its virtual destructor, whose delete returns the block to the host.
 struct ProcedureDeleter {
-  void operator()(ZQ_ProcedureType* p) const { delete p; }
+  void operator()(ZQ_ProcedureType* p) const { davavi_test::Delete(p); }
 };
 using Procedure = std::unique_ptr<ZQ_ProcedureType, ProcedureDeleter>;
 
@@ -35,10 +35,10 @@ Procedure Build(const ModelLibrary& library, const std::string& className, bool 
 }
 
 // A host variable in host memory; the host's allocation may yield none.
-std::unique_ptr<ZQ_REALVARIABLE> NewVariable(const std::string& name, double value) {
-  std::unique_ptr<ZQ_REALVARIABLE> v(new ZQ_REALVARIABLE());
+davavi_test::Owned<ZQ_REALVARIABLE> NewVariable(const std::string& name, double value) {
+  davavi_test::Owned<ZQ_REALVARIABLE> v(davavi_test::New<ZQ_REALVARIABLE>());
   if (!v) throw RunError{"the host had no memory for the variable " + name};
-  v->SetName(name.c_str());
+  davavi_test::SetName(*v, name.c_str());
   v->SetCurrentValue(value);
   return v;
 }
@@ -69,17 +69,17 @@ class InterpolateRun : public ModeRun {
   int Run(Context& ctx) override {
     // The calling model and the call's variables, all the host's own objects.
     ZQ_ModelTypeEx2 model;
-    model.SetName("CALLER");
+    davavi_test::SetName(model, "CALLER");
     ZQ_REALVARIABLE vx, vy;
-    vx.SetName("X");
+    davavi_test::SetName(vx, "X");
     vx.SetCurrentValue(x_);
-    vy.SetName("Y");
+    davavi_test::SetName(vy, "Y");
     vy.SetCurrentValue(y_);
     ZQ_INTEGERPARAMETER vn(false);
-    vn.SetName("N");
+    davavi_test::SetName(vn, "N");
     vn.SetCurrentValue(static_cast<double>(n_));
-    std::vector<std::unique_ptr<ZQ_REALVARIABLE>> vxs, vys;
-    auto fill = [](std::vector<std::unique_ptr<ZQ_REALVARIABLE>>& vars, const std::vector<double>& values,
+    std::vector<davavi_test::Owned<ZQ_REALVARIABLE>> vxs, vys;
+    auto fill = [](std::vector<davavi_test::Owned<ZQ_REALVARIABLE>>& vars, const std::vector<double>& values,
                    const char* name) {
       std::vector<ZQ_VarParam*> elements;
       for (std::size_t i = 0; i < values.size(); ++i) {
@@ -110,7 +110,7 @@ class InterpolateRun : public ModeRun {
     arguments->CreateEquationsAndSetGroup(group, 0, first, second, count, &model, "", 0);
     davavi_test::SetPatternBuffer(nullptr, nullptr);
 
-    std::vector<double> residuals(static_cast<std::size_t>(std::max(procedure->OutputCount(), 0)), 0.0);
+    std::vector<double> residuals(static_cast<std::size_t>(std::max(davavi_test::OutputCount(*procedure), 0)), 0.0);
     int at = 0;
     const int residualStatus = procedure->Residuals(residuals.data(), at);
     residuals.resize(static_cast<std::size_t>(std::clamp(at, 0, static_cast<int>(residuals.size()))));
@@ -124,7 +124,7 @@ class InterpolateRun : public ModeRun {
     const std::string routine = std::string(procedure->DLLName()) + ":" + procedure->ProcedureName();
     r.Field("routine", routine);
     r.Field("status", status);
-    r.Field("failure word", procedure->LastFailureWord());
+    r.Field("failure word", davavi_test::LastFailureWord(*procedure));
     Json res = Json::array();
     if (residualStatus >= 0)
       for (double v : residuals) res.push_back(v);
@@ -132,7 +132,7 @@ class InterpolateRun : public ModeRun {
 
     // Columns of the row: the terms of the call's equation, in order.
     Json jac = Json::array();
-    if (const davavi::EquationRecord* rec = model.RecordIfAny()) {
+    if (const davavi::EquationRecord* rec = davavi_test::RecordIfAny(model)) {
       int eqRow = 0;
       std::size_t rowStart = 0;
       for (const auto& e : rec->expressions) {
@@ -149,11 +149,11 @@ class InterpolateRun : public ModeRun {
     r.Field("jacobian", jac);
     WriteEquations(r, model, [](std::string& out, const ZQ_VarParam* term) { out += term ? term->Name() : ""; });
     r.Field("nonzero count", nonZeros);
-    r.Field("routine runs", static_cast<long long>(procedure->RoutineRuns()));
+    r.Field("routine runs", static_cast<long long>(davavi_test::RoutineRuns(*procedure)));
     if (status < 0) {
       r.Finish();
       std::cerr << "zqdrive: the call of " << routine << " failed with status " << status << ", failure word "
-                << procedure->LastFailureWord() << '\n';
+                << davavi_test::LastFailureWord(*procedure) << '\n';
       return kFailure;
     }
     return kSuccess;

@@ -44,7 +44,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 namespace zqdrive {
 
