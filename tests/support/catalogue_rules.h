@@ -58,10 +58,10 @@ void ExpectBlocksFollowTheGroupRule(const std::map<int, int>& startGroups, int f
       ASSERT_FALSE(emitted.empty());
       EXPECT_EQ(*emitted.begin(), next);
       EXPECT_EQ(*emitted.rbegin() - *emitted.begin() + 1, static_cast<int>(emitted.size())) << "numbers with gaps";
-      for (int t : emitted) {
-        EXPECT_EQ(static_cast<int>(Cat.tmpl[t].group), group) << "template " << t;
-        EXPECT_EQ(static_cast<int>(Cat.tmpl[t].axis), a) << "template " << t;
-      }
+      std::set<int> groups, axes;
+      for (int t : emitted) groups.insert(Cat.tmpl[t].group), axes.insert(Cat.tmpl[t].axis);
+      EXPECT_EQ(groups, std::set<int>{group}) << "groups of the block's templates";
+      EXPECT_EQ(axes, std::set<int>{a}) << "axes of the block's templates";
       next = *emitted.rbegin() + 1;
     }
   EXPECT_EQ(next, Cat.kCount + 1);
