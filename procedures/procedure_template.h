@@ -30,6 +30,18 @@
 #include "frame/api.h"
 #include "host/procedure.h"
 
+namespace zq {
+
+// The host's call kinds, by their values.
+inline constexpr int kCallNone = -1;                      // no call yet
+inline constexpr int kCallResiduals = 0;
+inline constexpr int kCallPrecall = 1;
+inline constexpr int kCallPostcall = 2;
+inline constexpr int kCallJacobian = 3;
+inline constexpr int kCallResidualsAndDerivatives = 4;    // one run gives both
+
+}  // namespace zq
+
 // Negative statuses of the procedure's own.
 enum ZQ_ProcedureFault : int {
   ZQ_ProcNoMemory = -11,      // an allocation of the procedure failed
@@ -111,6 +123,8 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
 
  protected:
   static constexpr int kDimSlots = NDims + 1;
+  // A call kind of the host's type from its value.
+  static CallType Kind(int value) { return static_cast<CallType>(value); }
 
   int m_nElementCount = 0;                 // sizing: elements of the array being sized
   int m_nDimsLeft = 0;                     // sizing: dimension sizes still due for the current position

@@ -603,24 +603,24 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   int kind = type;
   // After a failed or cut-short run, no earlier answer stands: the routine runs again.
   const bool retry = m_bRunPending;
-  switch (type) {
-    case ZQ_ProcedureType::CallPrecall:
-      if (!retry && this->LastCall(ZQ_ProcedureType::CallPrecall)) return 0;
+  switch (static_cast<int>(type)) {
+    case zq::kCallPrecall:
+      if (!retry && this->LastCall(Kind(zq::kCallPrecall))) return 0;
       if (this->m_pDerivatives)
         for (__int64 e = 0; e < this->m_lNonZeros; ++e) this->m_pDerivatives[e] = 0.0;
       this->m_bChanged = true;
       break;
-    case ZQ_ProcedureType::CallPostcall:
-      if (!retry && (this->LastCall(ZQ_ProcedureType::CallPostcall) || this->LastCall(ZQ_ProcedureType::CallNone)))
+    case zq::kCallPostcall:
+      if (!retry && (this->LastCall(Kind(zq::kCallPostcall)) || this->LastCall(Kind(zq::kCallNone))))
         return 0;
       this->m_bChanged = true;
       break;
-    case ZQ_ProcedureType::CallResiduals:
-    case ZQ_ProcedureType::CallJacobian:
-    case ZQ_ProcedureType::CallResidualsAndDerivatives:
-      if (type != ZQ_ProcedureType::CallResidualsAndDerivatives)
-        kind = TProc::ReturnsDerivatives() ? ZQ_ProcedureType::CallResidualsAndDerivatives : ZQ_ProcedureType::CallResiduals;
-      this->m_bChanged = !(this->LastCall(static_cast<CallType>(kind)) && !ZQ_ProcedureType::AlwaysCall() &&
+    case zq::kCallResiduals:
+    case zq::kCallJacobian:
+    case zq::kCallResidualsAndDerivatives:
+      if (kind != zq::kCallResidualsAndDerivatives)
+        kind = TProc::ReturnsDerivatives() ? zq::kCallResidualsAndDerivatives : zq::kCallResiduals;
+      this->m_bChanged = !(this->LastCall(Kind(kind)) && !ZQ_ProcedureType::AlwaysCall() &&
                            InputArgs() != 0);
       break;
     default:
@@ -673,7 +673,7 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
       }
     for (; e < this->m_lNonZeros; ++e) m_plRows[e] = m_plCols[e] = 0;
   }
-  DLLProcedure13 entry = this->GetProcedure13Address(this->m_pFunction);
+  const auto entry = this->GetProcedure13Address(this->m_pFunction);
   if (!entry) {
     if (list) list->EndPropertiesCall();
     m_bRunPending = true;
@@ -685,17 +685,17 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
         m_plCols, &scratch, this->m_pDerivatives, &failure);
   if (list) list->EndPropertiesCall();
 
-  status = this->CheckIFailAndOutputs(failure, static_cast<CallType>(kind), flag);
-  if (status >= 0 && this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives) && !DerivativesFinite(numbered))
+  status = this->CheckIFailAndOutputs(failure, Kind(kind), flag);
+  if (status >= 0 && this->LastCall(Kind(zq::kCallResidualsAndDerivatives)) && !DerivativesFinite(numbered))
     status = ZQ_ProcBadDerivatives;
   if (status < 0) {
     m_bRunPending = true;
     return status;
   }
   m_bRunPending = false;
-  if (this->LastCall(ZQ_ProcedureType::CallResiduals) || this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives)) {
+  if (this->LastCall(Kind(zq::kCallResiduals)) || this->LastCall(Kind(zq::kCallResidualsAndDerivatives))) {
     if (ZQ_ProcedureType::PostsetInputs()) UnpackInputVars();
-    if (this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives)) P()->NegateDerivatives();
+    if (this->LastCall(Kind(zq::kCallResidualsAndDerivatives))) P()->NegateDerivatives();
   }
   return status;
 }
@@ -712,7 +712,7 @@ bool ZQ_PROC::DerivativesFinite(__int64 entries) const {
 
 ZQ_PROC_TEMPLATE
 int ZQ_PROC::Residuals(double* values, int& count) {
-  const int status = CallFn(ZQ_ProcedureType::CallResiduals, true);
+  const int status = CallFn(Kind(zq::kCallResiduals), true);
   if (status < 0 || !values) {
     count += this->m_nOutputCount;
     return status;
@@ -746,7 +746,7 @@ int ZQ_PROC::Jacobian(double* values, int& count) {
     }
   }
   const bool haveMatrix = this->m_pDerivativeMatrix != nullptr;
-  int status = haveMatrix ? CallFn(ZQ_ProcedureType::CallJacobian, true) : ZQ_ProcNoMemory;
+  int status = haveMatrix ? CallFn(Kind(zq::kCallJacobian), true) : ZQ_ProcNoMemory;
   if (status >= 0 && !TProc::ReturnsDerivatives() && m_bNewValues) status = DifferenceDerivatives();
   if (!values) return status;
   // Each row has the length the equations announced: 1 + the sizing pass's solver inputs. A walk that
@@ -852,7 +852,7 @@ int ZQ_PROC::DifferenceDerivatives() {
       return true;
     }
     v.SetCurrentValue(moved);
-    const int run = CallFn(ZQ_ProcedureType::CallResiduals, true);
+    const int run = CallFn(Kind(zq::kCallResiduals), true);
     v.SetCurrentValue(x);
     if (run < 0) {
       if (status >= 0) status = run;
