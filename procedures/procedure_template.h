@@ -148,6 +148,7 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
   bool m_bProtocolFault = false;           // the arguments broke the protocol: every call fails
   bool m_bRunPending = false;              // the last run failed or was cut short: run at the next call
   bool m_bEquationsIncomplete = false;     // the last equations of the call could not all be made
+  bool m_bWroteBack = false;               // the last run's write-back changed a variable
   __int64 m_lArgElements = -1;             // elements bound to the open position in this pass; -1: none open
 
  private:
@@ -175,13 +176,17 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
     Constants()[m_nArg] = value;
   }
   int Readiness() const;
-  // The derivatives of a routine that gives none, by forward differences: one run per solver-variable
-  // input, that input moved by DifferenceStep. The first failure of a run is the result.
+  // One run of the routine on the buffer as it stands, from the output preset to the write-back.
+  // A probe of the difference path writes nothing back and leaves the record of the last write-back.
+  int RunRoutine(int kind, bool flag, bool probe);
+  // The derivatives of a routine that gives none, by differences: one run per solver-variable input
+  // element, its word moved by DifferenceStep. The first failure is the result.
   int DifferenceDerivatives();
   static double DifferenceStep(double x);
-  // Calls visit(variable, position, column) for each input element of the first `inputs` entries of
-  // the variable table that is a solver variable, in argument order; column is the element's place
-  // among all input values (a constant takes one). A visit that answers false ends the walk.
+  // Calls visit(variable, position, element, column) for each input element of the first `inputs`
+  // entries of the variable table that is a solver variable, in argument order; element is its place
+  // within its position, column its place among all input values (a constant takes one). A visit
+  // that answers false ends the walk.
   template <class Visit>
   void WalkSolverInputs(__int64 inputs, Visit visit);
   void ClearDerivativeMatrix();

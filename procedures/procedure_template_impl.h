@@ -85,6 +85,7 @@ void ZQ_PROC::CopyMembers(const ZQ_ProcedureTemplate& o) {
   m_bProtocolFault = o.m_bProtocolFault;
   m_bRunPending = o.m_bRunPending;
   m_bEquationsIncomplete = o.m_bEquationsIncomplete;
+  m_bWroteBack = o.m_bWroteBack;
   m_lArgElements = o.m_lArgElements;
 
   if (o.m_pSavedOutputs && o.m_nOutputCount > 0) {
@@ -485,6 +486,7 @@ void ZQ_PROC::UnpackInputVars() {
   const __int64 bufferBytes = this->m_pBuffer ? 8 * static_cast<__int64>(m_nBufferWords) : 0;
   auto* bytes = reinterpret_cast<unsigned char*>(this->m_pBuffer);
   auto changed = [this](ZQ_VarParam* v) {
+    m_bWroteBack = true;
     if (ZQ_IncrementalUpdate* controller = this->UpdateController()) controller->VariableChanged(v, 0);
   };
   m_nArg = 0;
@@ -635,6 +637,13 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   PackInputVars();
   if (!this->m_bChanged) return 0;
   m_bNewValues = true;
+  const int status = RunRoutine(kind, flag, false);
+  m_bRunPending = status < 0;
+  return status;
+}
+
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::RunRoutine(int kind, bool flag, bool probe) {
   if (this->PresetOutputs()) PackOutputVars();
 
   __int64 failure = 1;
@@ -642,10 +651,7 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   __int64 value = this->m_nRoutineValue;
   __int64 scratch = 0;
   int status = this->EnsureCompatibleDLLLoaded(NVersion);
-  if (status < 0) {
-    m_bRunPending = true;
-    return status;
-  }
+  if (status < 0) return status;
   ZQ_COMPONENTLISTNAME* list = this->ComponentListName();
   if (list) list->BeginPropertiesCall();
   // The entries of this call: Readiness holds them within the host's count. The routine is told
@@ -661,7 +667,6 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
       m_plRows = nullptr;
       m_plCols = nullptr;
       if (list) list->EndPropertiesCall();
-      m_bRunPending = true;
       return ZQ_ProcNoMemory;
     }
     // Output elements outer, input elements inner, both from 1; entries beyond name nothing (0).
@@ -676,9 +681,9 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   const auto entry = this->GetProcedure13Address(this->m_pFunction);
   if (!entry) {
     if (list) list->EndPropertiesCall();
-    m_bRunPending = true;
     return ZQ_ProcNoRoutine;
   }
+  if (!probe) m_bWroteBack = false;
   double* buffer = reinterpret_cast<double*>(this->m_pBuffer);
   entry(&code, buffer, &m_lDimSizes[0], buffer, &m_lDimSizes[m_nFirstOutputDim], &m_lOffsets[0],
         &m_lOffsets[InputArgs()], &this->m_lRoutineWord, this->m_pRoutineReals, &value, &numbered, m_plRows,
@@ -688,13 +693,10 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   status = this->CheckIFailAndOutputs(failure, Kind(kind), flag);
   if (status >= 0 && this->LastCall(Kind(zq::kCallResidualsAndDerivatives)) && !DerivativesFinite(numbered))
     status = ZQ_ProcBadDerivatives;
-  if (status < 0) {
-    m_bRunPending = true;
-    return status;
-  }
-  m_bRunPending = false;
+  if (status < 0) return status;
   if (this->LastCall(Kind(zq::kCallResiduals)) || this->LastCall(Kind(zq::kCallResidualsAndDerivatives))) {
-    if (ZQ_ProcedureType::PostsetInputs()) UnpackInputVars();
+    // A probe's inputs are not the variables' values: nothing of them is written back.
+    if (!probe && ZQ_ProcedureType::PostsetInputs()) UnpackInputVars();
     if (this->LastCall(Kind(zq::kCallResidualsAndDerivatives))) P()->NegateDerivatives();
   }
   return status;
@@ -761,7 +763,7 @@ int ZQ_PROC::Jacobian(double* values, int& count) {
     const __int64 inputs = breach ? 0 : InputEntries();
     const bool rowInMatrix = haveMatrix && o < this->m_lOutputElements;
     int written = 0;
-    WalkSolverInputs(inputs, [&](ZQ_VarParam&, int, __int64 entry) {
+    WalkSolverInputs(inputs, [&](ZQ_VarParam&, int, __int64, __int64 entry) {
       if (++written > announced) return false;
       values[count++] = rowInMatrix && entry < perRow ? this->m_pDerivativeMatrix[o * perRow + entry] : 0.0;
       return true;
@@ -792,13 +794,13 @@ void ZQ_PROC::WalkSolverInputs(__int64 inputs, Visit visit) {
     const __int64 elements = ElementsOf(i, dim);
     for (__int64 e = 0; e < elements && element < inputs; ++e, ++entry) {
       ZQ_VarParam* v = this->m_ppVariables[element++];
-      if (v && v->IsSolverVariable() && !visit(*v, i, entry)) return;
+      if (v && v->IsSolverVariable() && !visit(*v, i, e, entry)) return;
     }
   }
 }
 
-// Forward differences with the step sqrt(eps) * max(|x|, 1): near the square root of the rounding
-// error, with a floor so that an input at or near zero still moves the routine's inputs.
+// The step sqrt(eps) * max(|x|, 1): near the square root of the rounding error, with a floor so that
+// an input at or near zero still moves the routine's inputs.
 ZQ_PROC_TEMPLATE
 double ZQ_PROC::DifferenceStep(double x) {
   const double scale = std::fabs(x) > 1.0 ? std::fabs(x) : 1.0;
@@ -813,12 +815,16 @@ void ZQ_PROC::ClearDerivativeMatrix() {
     std::memset(this->m_pDerivativeMatrix, 0, sizeof(double) * static_cast<std::size_t>(entries));
 }
 
-// Runs the routine once per solver-variable input with that input moved, each put back after its run,
-// and writes the negated quotients into the derivative matrix. Afterwards the inputs are packed afresh
-// and the unmoved outputs put back, so that the next call sees the state before the path, whatever
-// happened. When a run fails, or the outputs cannot be kept, the matrix holds zeros and the
-// derivatives stay stale, so that the next Jacobian tries again: a row is never a mix of old and
-// new quotients.
+// One run per solver-variable input element, with that element's word in the buffer moved and every
+// other word as in the unmoved state; the negated quotients go to the derivative matrix. Moving the
+// word rather than the variable gives a variable bound at two positions one partial per position, and
+// the runs are probes: nothing is written back, so no variable changes. The unmoved state is the
+// buffer with the inputs packed from the variables; when that is not what the outputs were computed
+// from (the routine changed its inputs), one run on it gives the outputs to difference against.
+// Afterwards the buffer holds, word for word, what it held before, so the next call sees the state
+// before the path. When a run fails, a step cannot be taken or a quotient is not finite, the matrix
+// holds zeros and the derivatives stay stale, so that the next Jacobian tries again: a row is never
+// a mix of old and new quotients.
 ZQ_PROC_TEMPLATE
 int ZQ_PROC::DifferenceDerivatives() {
   const __int64 inputs = InputEntries();
@@ -828,42 +834,86 @@ int ZQ_PROC::DifferenceDerivatives() {
   const __int64 first = GetOffset(InputArgs());
   for (int k = 0; k < outputs; ++k)
     if (!WordInBuffer(first + k)) return ZQ_ProcBadArguments;
-  if (!m_pSavedOutputs && outputs > 0) {
+  if (outputs <= 0) {  // no row to fill
+    m_bNewValues = false;
+    return 0;
+  }
+  if (!m_pSavedOutputs) {
     m_pSavedOutputs = zq::AllocateArray<double>(static_cast<std::size_t>(outputs));
     if (!m_pSavedOutputs) {
       ClearDerivativeMatrix();
       return ZQ_ProcNoMemory;
     }
   }
-  for (int k = 0; k < outputs; ++k) m_pSavedOutputs[k] = zq_proc_detail::ReadReal(this->m_pBuffer + first + k);
+  // The buffer as found, then the unmoved state that each run starts from (the output words lie in
+  // the buffer, so it has at least one word).
+  const auto words = static_cast<std::size_t>(m_nBufferWords);
+  __int64* found = zq::AllocateArray<__int64>(2 * words);
+  if (!found) {
+    ClearDerivativeMatrix();
+    return ZQ_ProcNoMemory;
+  }
+  __int64* unmoved = found + words;
+  const std::size_t bytes = words * sizeof(__int64);
+  std::memcpy(found, this->m_pBuffer, bytes);
+
+  int status = 0;
+  this->m_bChanged = false;
+  PackInputVars();
+  // The inputs before the run: the routine may change them.
+  std::memcpy(unmoved, this->m_pBuffer, bytes);
+  if (this->m_bChanged || m_bWroteBack) status = RunRoutine(zq::kCallResiduals, true, true);
+  for (int k = 0; k < outputs; ++k) {
+    m_pSavedOutputs[k] = zq_proc_detail::ReadReal(this->m_pBuffer + first + k);
+    unmoved[first + k] = this->m_pBuffer[first + k];
+  }
 
   const __int64 perRow = this->m_lInputElements;
-  int status = 0;
-  WalkSolverInputs(inputs, [&](ZQ_VarParam& v, int position, __int64 column) {
-    if (column >= perRow) return false;
-    double* matrix = this->m_pDerivativeMatrix + column;
-    // Only real inputs can be moved by a small step; others keep a zero derivative.
-    double moved = 0.0;
-    const double x = v.Real();
-    if (TProc::Type(position) == 4) moved = x + DifferenceStep(x);
-    const double step = moved - x;
-    if (TProc::Type(position) != 4 || !(step > 0.0) || !std::isfinite(moved)) {
-      for (int k = 0; k < outputs; ++k) matrix[k * perRow] = 0.0;
+  if (status >= 0)
+    WalkSolverInputs(inputs, [&](ZQ_VarParam&, int position, __int64 element, __int64 column) {
+      if (column >= perRow) return false;
+      double* matrix = this->m_pDerivativeMatrix + column;
+      // Only real inputs can be moved by a small step; others keep a zero derivative.
+      if (TProc::Type(position) != 4) {
+        for (int k = 0; k < outputs; ++k) matrix[k * perRow] = 0.0;
+        return true;
+      }
+      const __int64 word = GetOffset(position) + element;
+      if (!WordInBuffer(word)) {
+        status = ZQ_ProcBadArguments;
+        return false;
+      }
+      std::memcpy(this->m_pBuffer, unmoved, bytes);
+      const double x = zq_proc_detail::ReadReal(this->m_pBuffer + word);
+      const double h = DifferenceStep(x);
+      // Forwards, or backwards where the forward step leaves the doubles.
+      double moved = x + h;
+      if (!std::isfinite(moved)) moved = x - h;
+      const double step = moved - x;
+      if (!std::isfinite(moved) || !std::isfinite(step) || step == 0.0) {
+        status = ZQ_ProcBadDerivatives;
+        return false;
+      }
+      zq_proc_detail::WriteReal(this->m_pBuffer + word, moved);
+      // Where the input packing leaves the cursor, for the output preset.
+      this->m_ppCursor = this->m_ppVariables + inputs;
+      const int run = RunRoutine(zq::kCallResiduals, true, true);
+      if (run < 0) {
+        status = run;
+        return false;
+      }
+      for (int k = 0; k < outputs; ++k) {
+        const double quotient = (zq_proc_detail::ReadReal(this->m_pBuffer + first + k) - m_pSavedOutputs[k]) / step;
+        if (!std::isfinite(quotient)) {
+          status = ZQ_ProcBadDerivatives;
+          return false;
+        }
+        matrix[k * perRow] = 0.0 - quotient;
+      }
       return true;
-    }
-    v.SetCurrentValue(moved);
-    const int run = CallFn(Kind(zq::kCallResiduals), true);
-    v.SetCurrentValue(x);
-    if (run < 0) {
-      if (status >= 0) status = run;
-      return true;
-    }
-    for (int k = 0; k < outputs; ++k)
-      matrix[k * perRow] = 0.0 - (zq_proc_detail::ReadReal(this->m_pBuffer + first + k) - m_pSavedOutputs[k]) / step;
-    return true;
-  });
-  PackInputVars();
-  for (int k = 0; k < outputs; ++k) zq_proc_detail::WriteReal(this->m_pBuffer + first + k, m_pSavedOutputs[k]);
+    });
+  std::memcpy(this->m_pBuffer, found, bytes);
+  zq::FreeArray(found);
   if (status < 0) {
     ClearDerivativeMatrix();
     m_bNewValues = true;
