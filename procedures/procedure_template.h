@@ -44,11 +44,11 @@ inline constexpr int kCallResidualsAndDerivatives = 4;    // one run gives both
 
 // Negative statuses of the procedure's own.
 enum ZQ_ProcedureFault : int {
-  ZQ_ProcNoMemory = -11,      // an allocation of the procedure failed
+  ZQ_ProcNoMemory = -11,      // an allocation failed: the procedure's own, or the host's storage it asked for
   ZQ_ProcNoRoutine = -12,     // the host has no entry for the routine
   ZQ_ProcBadArguments = -13,  // the arguments broke the protocol
   ZQ_ProcNoEquations = -14,   // the last equations of the call could not be made
-  ZQ_ProcNotReady = -15,      // the host has not provided the buffer, the variable table or the derivatives
+  ZQ_ProcNotReady = -15,      // the buffer, the variable table or the derivatives are missing otherwise
   ZQ_ProcBadDerivatives = -16,  // the routine left a derivative that is not a finite number
 };
 
@@ -149,6 +149,8 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
   bool m_bRunPending = false;              // the last run failed or was cut short: run at the next call
   bool m_bEquationsIncomplete = false;     // the last equations of the call could not all be made
   bool m_bWroteBack = false;               // the last run's write-back changed a variable
+  bool m_bHostOutOfMemory = false;         // the host had no memory for the storage of the call
+  bool m_bEquationsOutOfMemory = false;    // the last equations stopped for want of memory
   __int64 m_lArgElements = -1;             // elements bound to the open position in this pass; -1: none open
 
  private:

@@ -86,6 +86,8 @@ void ZQ_PROC::CopyMembers(const ZQ_ProcedureTemplate& o) {
   m_bRunPending = o.m_bRunPending;
   m_bEquationsIncomplete = o.m_bEquationsIncomplete;
   m_bWroteBack = o.m_bWroteBack;
+  m_bHostOutOfMemory = o.m_bHostOutOfMemory;
+  m_bEquationsOutOfMemory = o.m_bEquationsOutOfMemory;
   m_lArgElements = o.m_lArgElements;
 
   if (o.m_pSavedOutputs && o.m_nOutputCount > 0) {
@@ -244,11 +246,12 @@ void ZQ_PROC::Element(ZQ_VarParam& v) {
   // An element before any position belongs to no argument.
   if (m_nArg < 0) Fault();
   if (m_nArg < InputArgs()) {
+    // Without a table (the host had no memory for it) nothing is kept, and no breach is recorded.
     if (m_bSizing) {
       if (v.IsSolverVariable()) ++this->m_nSolverInputs;
     } else if (this->m_ppVariables && this->m_nInputVariables < m_lVariableRoom) {
       this->m_ppVariables[this->m_nInputVariables] = &v;
-    } else {
+    } else if (this->m_ppVariables) {
       Fault();
     }
     ++this->m_nInputVariables;
@@ -259,7 +262,7 @@ void ZQ_PROC::Element(ZQ_VarParam& v) {
     const __int64 slot = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
     if (this->m_ppVariables && slot < m_lVariableRoom)
       this->m_ppVariables[slot] = &v;
-    else
+    else if (this->m_ppVariables)
       Fault();
   }
   ++this->m_lOutputElements;
@@ -273,7 +276,7 @@ void ZQ_PROC::LastArgument() {
   CloseArgument();
   m_lArgElements = -1;
   if (!m_bSizing) {
-    if (open && SolverInputsNow() != this->m_nSolverInputs) Fault();
+    if (open && this->m_ppVariables && SolverInputsNow() != this->m_nSolverInputs) Fault();
     return;
   }
   if (m_nArg != TotalArgs() - 1) Fault();
@@ -282,6 +285,13 @@ void ZQ_PROC::LastArgument() {
   // An output position never opened has no offset: the outputs then start behind everything laid out.
   __int64 outputWord = m_nArg >= InputArgs() && m_nArg < TotalArgs() ? GetOffset(InputArgs()) : m_nBufferWords;
   this->FinalizeConstruction(static_cast<int>(outputWord), m_nBufferWords);
+  // What the host was just asked for and did not provide: it had no memory for it.
+  __int64 entries = 0;
+  const bool wantsDerivatives =
+      TProc::ReturnsDerivatives() &&
+      zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries) && entries > 0;
+  if (!this->m_pBuffer || (m_lVariableRoom > 0 && !this->m_ppVariables) || (wantsDerivatives && !this->m_pDerivatives))
+    m_bHostOutOfMemory = true;
   this->m_lInputElements = 0;
   this->m_lOutputElements = 0;
   this->m_nInputVariables = 0;
@@ -584,17 +594,19 @@ void ZQ_PROC::InitializeCStrings() {
 ZQ_PROC_TEMPLATE
 int ZQ_PROC::Readiness() const {
   if (m_bSizing || m_bProtocolFault) return ZQ_ProcBadArguments;
-  if (m_bEquationsIncomplete) return ZQ_ProcNoEquations;
+  if (m_bHostOutOfMemory) return ZQ_ProcNoMemory;
+  if (m_bEquationsIncomplete) return m_bEquationsOutOfMemory ? ZQ_ProcNoMemory : ZQ_ProcNoEquations;
   if (!this->m_pBuffer || (m_lVariableRoom > 0 && !this->m_ppVariables)) return ZQ_ProcNotReady;
   if (static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements != m_lVariableRoom)
     return ZQ_ProcBadArguments;
   if (this->m_nOutputCount != this->m_lOutputElements) return ZQ_ProcBadArguments;
-  // The host may keep more derivative entries than the call has; never fewer, unless the routine
-  // gives no derivatives.
   __int64 entries = 0;
-  if (!zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries) ||
-      (TProc::ReturnsDerivatives() && entries > this->m_lNonZeros))
+  if (!zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries))
     return ZQ_ProcBadArguments;
+  // No derivative values at all (a copy whose host base could not duplicate them) is missing storage;
+  // fewer than the call has is a breach. The host may keep more.
+  if (TProc::ReturnsDerivatives() && entries > 0 && !this->m_pDerivatives) return ZQ_ProcNotReady;
+  if (TProc::ReturnsDerivatives() && entries > this->m_lNonZeros) return ZQ_ProcBadArguments;
   if (this->m_lNonZeros > 0 && !this->m_pDerivatives) return ZQ_ProcNotReady;
   if (m_nFirstOutputDim < 0 || m_nFirstOutputDim >= kDimSlots) return ZQ_ProcBadArguments;
   return 0;
@@ -957,6 +969,7 @@ template <class TCaller>
 void ZQ_PROC::MakeEquations(int group, int a, __int64*& first, __int64*& second, int& equations, TCaller* caller,
                             const char* text, int b) {
   m_bEquationsIncomplete = true;
+  m_bEquationsOutOfMemory = false;
   if (!caller || m_bSizing || m_bProtocolFault) return;
   if (this->m_lOutputElements > 0 && !this->m_ppVariables) return;
   if (SolverInputsNow() != this->m_nSolverInputs) {
@@ -984,7 +997,10 @@ void ZQ_PROC::MakeEquations(int group, int a, __int64*& first, __int64*& second,
       else
         std::snprintf(name + suffix, sizeof name - suffix, "]");
       auto* equation = new ZQ_ProcedureEquation(this, number, a, caller, text, equations, b, name);
-      if (!equation) return;
+      if (!equation) {
+        m_bEquationsOutOfMemory = true;
+        return;
+      }
       ++number;
       caller->AddEquation(equation, equations, group);
       extensions->AddProcExpression(this, number - 1, equations - 1, text);
