@@ -1,5 +1,6 @@
-// A procedure derived from the template whose routine gives no derivatives: its Jacobian comes from
-// difference quotients, checked against the analytic derivatives of (y1, y2) = (a x^2 + sin(b), x b).
+// Procedures derived from the template whose routines give no derivatives: their Jacobians come from
+// difference quotients, checked against the analytic derivatives of (y1, y2) = (a x^2 + sin(b), x b)
+// and, for a routine that changes one of its inputs, of y = x^2 + 3 z.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
