@@ -131,7 +131,7 @@ TEST_F(Equations, AnEquationThatCannotBeMadeReachesNoCallerAndFailsTheProcedure)
   EXPECT_TRUE(davavi_test::Record(model).procedureCalls.empty());
   double r = 42;
   int at = 0;
-  EXPECT_EQ(p.Residuals(&r, at), ZQ_ProcNoEquations);
+  EXPECT_EQ(p.Residuals(&r, at), ZQ_ProcNoMemory) << "the equation's memory is what was missing";
   EXPECT_EQ(at, 1);
   EXPECT_EQ(r, 42);
 
@@ -152,6 +152,9 @@ TEST_F(Equations, AnEquationWhoseConstructorThrowsReturnsItsMemory) {
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(davavi_test::Record(structure).procedureCalls.empty());
   EXPECT_EQ(davavi_test::LiveProcedureEquations(), 0);
+  double r = 42;
+  int at = 0;
+  EXPECT_EQ(p.Residuals(&r, at), ZQ_ProcNoEquations);
 }
 
 // A procedure of the template with an array output, two outputs and inputs the routine may change.

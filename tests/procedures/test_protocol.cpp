@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
 
 #include "tests/procedures/proc_fixture.h"
 
@@ -301,6 +302,40 @@ Outcome Life(InterpCall& call) {
   return o;
 }
 
+// The allocations of that life in order, and what each one failing answers: the first negative status
+// among the residual, the Jacobian and the copy's two, kNotBuilt where an object could not be built,
+// 0 where every call succeeds all the same.
+constexpr int kNotBuilt = -1000;
+int FirstFailure(const Outcome& o) {
+  if (!o.built) return kNotBuilt;
+  for (int status : {o.residual, o.jacobian, o.copyResidual, o.copyJacobian})
+    if (status < 0) return status;
+  return 0;
+}
+struct Site {
+  const char* what;
+  int status;
+};
+const Site kSites[] = {
+    {"procedure object", kNotBuilt},
+    {"derivative values", ZQ_ProcNoMemory},
+    {"argument buffer", ZQ_ProcNoMemory},
+    {"variable table", ZQ_ProcNoMemory},
+    {"equation", ZQ_ProcNoMemory},
+    {"entry rows", ZQ_ProcNoMemory},
+    {"entry columns", ZQ_ProcNoMemory},
+    {"derivative matrix", ZQ_ProcNoMemory},
+    {"copy", kNotBuilt},
+    // The copy's host base could not duplicate its storage: nothing was asked that failed.
+    {"copy's buffer", ZQ_ProcNotReady},
+    {"copy's derivative values", ZQ_ProcNotReady},
+    {"copy's variable table", ZQ_ProcNotReady},
+    // The copy numbers its entries again when it runs.
+    {"copy's entry rows", 0},
+    {"copy's entry columns", 0},
+    {"copy's derivative matrix", ZQ_ProcNoMemory},
+};
+
 TEST_F(Protocol, AnAllocationFailureAtAnySiteLeaksNothingAndNeverPassesForSuccess) {
   InterpCall call(0.3, {0, 1, 2}, {0, 10, 30}, 3, 2.5);
   const long before = davavi_test::AllocationCalls();
@@ -314,6 +349,7 @@ TEST_F(Protocol, AnAllocationFailureAtAnySiteLeaksNothingAndNeverPassesForSucces
   EXPECT_DOUBLE_EQ(clean.r, -0.5);
   EXPECT_DOUBLE_EQ(clean.row1, -10.0);
   EXPECT_GE(sites, 12);
+  ASSERT_EQ(sites, static_cast<long>(std::size(kSites)));
 
   for (long site = 1; site <= sites; ++site) {
     const long live = davavi_test::LiveBlocks();
@@ -321,6 +357,7 @@ TEST_F(Protocol, AnAllocationFailureAtAnySiteLeaksNothingAndNeverPassesForSucces
     const Outcome o = Life(call);
     davavi_test::FailAllocationAt(0);
     EXPECT_EQ(davavi_test::LiveBlocks(), live) << "site " << site;
+    EXPECT_EQ(FirstFailure(o), kSites[site - 1].status) << "site " << site << ", " << kSites[site - 1].what;
     if (!o.built) continue;
     // A status that claims success carries the right numbers.
     if (o.residual >= 0) {

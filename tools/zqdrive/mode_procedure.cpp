@@ -5,6 +5,7 @@
 // the sizing and the filling pass, takes the call's equations into a model, then asks for the
 // residual and the Jacobian row.
 #include <algorithm>
+#include <cstddef>
 #include <iostream>
 #include <memory>
 
@@ -14,6 +15,10 @@
 namespace {
 
 using namespace zqdrive;
+
+// The block the driver builds a procedure object in, as a host sizes it: the library keeps its
+// procedures within it.
+constexpr std::size_t kProcedureBlockBytes = 4096;
 
 // The procedure object, built in host memory through the library's exported constructor and
 // destroyed through its virtual destructor, whose delete returns the block to the host.
@@ -28,7 +33,7 @@ Procedure Build(const ModelLibrary& library, const std::string& className, bool 
   using Constructor = void (*)(void*, bool, int);
   auto construct = library.Function<Constructor>(symbol);
   if (!construct) throw RunError{"the model library has no constructor " + className + "(bool, int)"};
-  void* block = MyAllocate(davavi::kProcedureObjectBytes);
+  void* block = MyAllocate(kProcedureBlockBytes);
   if (!block) throw RunError{"the host had no memory for the procedure"};
   construct(block, flag, value);
   return Procedure(static_cast<ZQ_ProcedureType*>(block));
