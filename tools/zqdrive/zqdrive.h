@@ -60,6 +60,10 @@ struct UsageError {
 struct RunError {
   std::string message;
 };
+// The report could not be written (exit 1): a full disk, a closed or failing output.
+struct WriteError {
+  int error = 0;  // errno when the write failed, or 0
+};
 
 // ---------------------------------------------------------------------------------------------
 // Numbers. One decimal grammar for every number: an optional sign, digits with an optional
@@ -103,9 +107,12 @@ class Report {
   void Close();
   // Closes whatever is open and flushes; nothing more may be written.
   void Finish();
+  // Every call above throws WriteError once the output has failed, so that a report cut off by a
+  // full disk never ends as a success, and a long run stops writing into nothing.
 
  private:
   struct Level;
+  void Written();
   void WriteLead();
   void Separate();
   void FlushRows();
