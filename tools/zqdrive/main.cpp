@@ -233,6 +233,7 @@ int Drive(int argc, char** argv) {
   }
   if (run && !options.settings.empty() && !run->TakesSettings())
     throw UsageError{"--set does not act with " + words + ": it has no properties to set"};
+  CheckSettingsForm(options.settings);
   if (run) run->Check();
 
   ModelLibrary library;

@@ -243,10 +243,14 @@ bool LinkExternal(const ZQ_Container* owner, const std::string& name, ZQ_Contain
 // The current object of a replaceable property that `owner` registered, or null.
 ZQ_Type* Current(const ZQ_Container* owner, const char* name);
 // Enters `text` as the user's value of `owner`'s property `name` (a replaceable property's
-// current object), read by the property's kind (a string set's as a comma list): refused with UsageError when the property is
-// unknown, the text does not read as its kind, or the host refuses the value.
+// current object), read by the property's kind (a string set's as a comma list): refused with
+// UsageError when the property is unknown, the text does not read as its kind, or the host refuses
+// the value. Messages name the value as `option` (default "--set NAME"), as the user gave it.
 void EnterValue(const ZQ_Container* owner, const std::string& name, const std::string& text,
-                const std::string& ownerWords = "the object");
+                const std::string& ownerWords = "the object", const std::string& option = "");
+// Refuses (UsageError) a --set that is not NAME=VALUE with both parts, or that names a property
+// (by its full name, ignoring case) a second time.
+void CheckSettingsForm(const std::vector<std::string>& settings);
 // Every --set NAME=VALUE through EnterValue. A NAME of the form PREFIX.REST goes to
 // `others[PREFIX]` when the mode names such an object (a distribution's XDOMAIN, YDOMAIN, ZDOMAIN).
 void ApplySettings(const Context& ctx, const ZQ_Container* owner, const std::string& ownerWords,
