@@ -40,9 +40,6 @@ std::string Shortest(double v) {
   return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-// "1 location", "2 locations".
-std::string Count(std::size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
-
 // The --set entry for `name` (ignoring case): the name as the user gave it and its text.
 bool FindSetting(const std::vector<std::string>& settings, const char* name, std::string& given, std::string& text) {
   for (const std::string& s : settings) {
@@ -106,8 +103,8 @@ void DomainOptions::Check() {
       if (!(locations_[i] > locations_[i - 1])) throw UsageError{p + "locations must increase from section to section"};
     if (sections_ == 0) sections_ = static_cast<int>(locations_.size());
     if (static_cast<long long>(locations_.size()) != sections_)
-      throw UsageError{p + "locations gives " + Count(locations_.size(), "location") + " for " +
-                       Count(static_cast<std::size_t>(sections_), "section")};
+      throw UsageError{p + "locations gives " + Counted(locations_.size(), "location") + " for " +
+                       Counted(static_cast<std::size_t>(sections_), "section")};
   }
 }
 
@@ -149,8 +146,8 @@ void DomainOptions::CheckSettings(const std::vector<std::string>& settings, cons
     const int sections = ParseInt(setWords + name, text);
     if (sections != sections_) {
       if (!sectionsText_.empty()) Disagree(p + "sections", sectionsText_, setWords + name, text, "NUMSECTIONS");
-      throw UsageError{p + "locations gives " + Count(locations_.size(), "location") + " for " +
-                       Count(static_cast<std::size_t>(std::max(sections, 0)), "section") + " (" + setWords + name +
+      throw UsageError{p + "locations gives " + Counted(locations_.size(), "location") + " for " +
+                       Counted(static_cast<std::size_t>(std::max(sections, 0)), "section") + " (" + setWords + name +
                        "=" + text + ")"};
     }
   }

@@ -43,8 +43,6 @@ std::unique_ptr<ZQ_REALVARIABLE> NewVariable(const std::string& name, double val
   return v;
 }
 
-std::string Count(std::size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
-
 // What the failure word of ZQSysLib's INTERP says, or "".
 std::string FailureMeaning(long long word) {
   switch (word) {
@@ -80,7 +78,7 @@ class InterpolateRun : public ModeRun {
     ys_ = ParseRealList("--ys", ysText_);
     // One value per knot: the routine would use the shorter list and drop the rest unseen.
     if (xs_.size() != ys_.size())
-      throw UsageError{"--xs gives " + Count(xs_.size(), "knot") + " and --ys " + Count(ys_.size(), "value") +
+      throw UsageError{"--xs gives " + Counted(xs_.size(), "knot") + " and --ys " + Counted(ys_.size(), "value") +
                        "; give one value per knot"};
     n_ = nText_.empty() ? static_cast<int>(xs_.size()) : ParseInt("--n", nText_);
     y_ = yText_.empty() ? 0.0 : ParseReal("--y", yText_);

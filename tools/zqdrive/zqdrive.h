@@ -74,6 +74,8 @@ double ParseReal(const std::string& option, const std::string& text);
 int ParseInt(const std::string& option, const std::string& text);
 // Comma-separated reals, at least one.
 std::vector<double> ParseRealList(const std::string& option, const std::string& text);
+// A count with its noun: "1 location", "2 locations".
+std::string Counted(std::size_t n, const std::string& noun);
 
 // Adds a single-valued option whose value is kept as text (to be read by the grammar above):
 // refused when given twice or with a value that begins with "--".
