@@ -172,8 +172,8 @@ bool IsInternalIndexSet(const std::string& name) {
 }  // namespace
 
 void EnterValue(const ZQ_Container* owner, const std::string& name, const std::string& text,
-                const std::string& ownerWords) {
-  const std::string option = "--set " + name;
+                const std::string& ownerWords, const std::string& optionWords) {
+  const std::string option = optionWords.empty() ? "--set " + name : optionWords;
   ZQ_Type* property = FindProperty(owner, name);
   if (!property) throw UsageError{"--set: " + ownerWords + " registered no property named " + name};
   if (auto* holder = dynamic_cast<ZQ_VirtualBase*>(property)) {
@@ -209,7 +209,23 @@ void EnterValue(const ZQ_Container* owner, const std::string& name, const std::s
     throw UsageError{option + ": " + name + " holds no value the user sets"};
   }
   std::string why;
-  if (!davavi_test::UserEnter(*property, value, &why)) throw UsageError{option + ": the host refuses " + why};
+  if (!davavi_test::UserEnter(*property, value, &why)) throw UsageError{option + ": the host refuses the value, as " + why};
+}
+
+void CheckSettingsForm(const std::vector<std::string>& settings) {
+  std::vector<std::string> seen;
+  for (const std::string& setting : settings) {
+    const auto eq = setting.find('=');
+    if (eq == std::string::npos || eq == 0) throw UsageError{"--set needs NAME=VALUE, not '" + setting + "'"};
+    const std::string name = setting.substr(0, eq);
+    // An empty text would be taken as a value of a free-text property, where every other
+    // property refuses it.
+    if (eq + 1 == setting.size()) throw UsageError{"--set " + name + "= needs a value, and '' is none"};
+    for (const std::string& earlier : seen)
+      if (SUValue::CompareCI(earlier.c_str(), name.c_str()) == 0)
+        throw UsageError{"--set " + name + " is given more than once"};
+    seen.push_back(name);
+  }
 }
 
 void ApplySettings(const Context& ctx, const ZQ_Container* owner, const std::string& ownerWords,
@@ -236,7 +252,7 @@ void ApplySettings(const std::vector<std::string>& settings, const ZQ_Container*
       words = it->first;
       name.erase(0, dot + 1);
     }
-    EnterValue(target, name, text, words);
+    EnterValue(target, name, text, words, "--set " + setting.substr(0, eq));
   }
 }
 
@@ -260,11 +276,28 @@ int IntegerValue(const ZQ_Container* owner, const char* name) {
 
 // Equations -------------------------------------------------------------------------------------
 
+namespace {
+
+// The JSON name of an operator of the prefix stream.
+std::string OperatorName(int op) {
+  switch (op) {
+    case OpAdd: return "add";
+    case OpSubtract: return "subtract";
+    case OpMultiply: return "multiply";
+    case OpDivide: return "divide";
+    case OpSquare: return "square";
+    case OpUnary: return "unary";
+    default: return "code " + std::to_string(op);
+  }
+}
+
+}  // namespace
+
 void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test::TermNamer& name) {
   const davavi::EquationRecord* record = davavi_test::RecordIfAny(model);
   const std::size_t count = record ? record->expressions.size() : 0;
   report.OpenList("equations", static_cast<long>(count));
-  std::string text;
+  std::string text, residual;
   auto termName = [&](const ZQ_VarParam* term) {
     text.clear();
     name(text, term);
@@ -275,18 +308,19 @@ void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test
     Json row = Json::object();
     row["name"] = std::string(e.name);
     row["group"] = e.group;
-    if (!report.IsJson()) {
-      text.clear();
-      if (!davavi_test::AppendInfix(text, e.stream, name)) {
-        // Not one tree (a procedure's equation lists its terms only).
-        text = "terms:";
-        for (const davavi::Term& t : e.stream) {
-          text += ' ';
-          if (t.kind == davavi::Term::Var) name(text, t.var);
-          else text += '?';
-        }
+    residual.clear();
+    const bool tree = davavi_test::AppendInfix(residual, e.stream, name);
+    if (!tree) {
+      // Not one tree (a procedure's equation lists its terms only).
+      residual = "terms:";
+      for (const davavi::Term& t : e.stream) {
+        residual += ' ';
+        if (t.kind == davavi::Term::Var) name(residual, t.var);
+        else residual += '?';
       }
-      row["residual"] = text;
+    }
+    if (!report.IsJson()) {
+      row["residual"] = residual;
       report.Item(row);
       continue;
     }
@@ -294,10 +328,16 @@ void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test
     Json& nonzeros = row["nonzeros"] = Json::array();
     if (k < record->structure.size())
       for (const ZQ_VarParam* v : record->structure[k].nonzeros) nonzeros.push_back(termName(v));
+    if (nonzeros.empty() && !tree) {
+      // A procedure declares no non-zeros in a structure pass: its terms are its non-zeros.
+      for (const davavi::Term& t : e.stream)
+        if (t.kind == davavi::Term::Var) nonzeros.push_back(termName(t.var));
+    }
+    row["residual"] = residual;
     Json& stream = row["stream"] = Json::array();
     for (const davavi::Term& t : e.stream) {
       switch (t.kind) {
-        case davavi::Term::Op: stream.push_back({{"op", t.op}}); break;
+        case davavi::Term::Op: stream.push_back({{"op", OperatorName(t.op)}}); break;
         case davavi::Term::Int: stream.push_back({{"int", t.integer}}); break;
         case davavi::Term::Real: stream.push_back({{"real", t.real}}); break;
         case davavi::Term::Var: stream.push_back({{"var", termName(t.var)}}); break;

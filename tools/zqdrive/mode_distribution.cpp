@@ -12,6 +12,7 @@
 // integrals the distribution offers or None (its INTEGRALS). --set NAME=VALUE sets the
 // distribution's property NAME, or a domain's with XDOMAIN.NAME, YDOMAIN.NAME, ZDOMAIN.NAME.
 #include <cmath>
+#include <set>
 
 #include "domain_setup.h"
 #include "zqdrive.h"
@@ -74,9 +75,10 @@ class DistributionRun : public ModeRun {
       }
       if (!domain) own.push_back(s);
     }
+    CheckIntegralsSetting(own);
     double nodes = 1.0;
     for (int a = 0; a < shape_.axes; ++a) {
-      axes_[static_cast<std::size_t>(a)].CheckLocations(domainSettings[a]);
+      axes_[static_cast<std::size_t>(a)].CheckSettings(domainSettings[a], std::string("--set ") + kDomains[a] + ".");
       nodes *= axes_[static_cast<std::size_t>(a)].EstimatedNodes(domainSettings[a]);
     }
     if (!(nodes >= 0.0)) nodes = HUGE_VAL;  // an empty axis times an unbounded one
@@ -108,7 +110,7 @@ class DistributionRun : public ModeRun {
     Instance dist = ctx.Create(shape_.type);
     if (!dist) return kFailure;
     ZQ_ModelType* x = dist.get();
-    if (!integrals_.empty()) EnterValue(x, "INTEGRALS", integrals_, "the distribution");
+    if (!integrals_.empty()) EnterValue(x, "INTEGRALS", integrals_, "the distribution", "--integrals");
     ApplySettings(own, x, "the distribution", named);
     for (int a = 0; a < shape_.axes; ++a)
       if (!LinkExternal(x, kDomains[a], domains[static_cast<std::size_t>(a)].get()))
@@ -180,6 +182,42 @@ class DistributionRun : public ModeRun {
       list += (list.empty() ? "" : ",") + *known;
       if (comma == std::string::npos) return list;
       start = comma + 1;
+    }
+  }
+
+  // The integrals a comma list names, as the distribution names them, None left out; refused
+  // (UsageError, naming `option`) when a member is none the distribution offers.
+  std::set<std::string> IntegralMembers(const std::string& option, const std::string& text) const {
+    std::set<std::string> members;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = text.find(',', start);
+      const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      const std::string* known = nullptr;
+      for (const std::string& n : shape_.integrals)
+        if (Is(item, n)) known = &n;
+      if (known) members.insert(*known);
+      else if (!Is(item, "None")) {
+        std::string names;
+        for (const std::string& n : shape_.integrals) names += n + ", ";
+        throw UsageError{option + ": '" + item + "' is not one of " + names + "or None"};
+      }
+      if (comma == std::string::npos) return members;
+      start = comma + 1;
+    }
+  }
+
+  // --set INTEGRALS: members the distribution offers, the same integrals as --integrals where
+  // both are given. (A string set takes None among other members; --integrals wants it alone.)
+  void CheckIntegralsSetting(const std::vector<std::string>& settings) const {
+    for (const std::string& s : settings) {
+      const auto eq = s.find('=');
+      if (!Is(s.substr(0, eq), "INTEGRALS")) continue;
+      const std::string words = "--set " + s.substr(0, eq), text = s.substr(eq + 1);
+      const std::set<std::string> members = IntegralMembers(words, text);
+      if (!integrals_.empty() && members != IntegralMembers("--integrals", integrals_))
+        throw UsageError{"--integrals " + integralsText_ + " and --set " + s +
+                         " set INTEGRALS to different values; give one of them"};
     }
   }
 

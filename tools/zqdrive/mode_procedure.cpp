@@ -48,6 +48,20 @@ davavi_test::Owned<ZQ_REALVARIABLE> NewVariable(const std::string& name, double 
   return v;
 }
 
+// What the failure word of ZQSysLib's INTERP says, or "".
+std::string FailureMeaning(long long word) {
+  switch (word) {
+    case 0: return "";
+    case 1: return "the routine did not finish (the word is 1 until it does)";
+    case 2: return "fewer than two points: n is below 2";
+    case 3: return "more points than given: n exceeds the knots and values";
+    case 4: return "the knots are not ascending over the first n";
+    case 5: return "a derivative entry names no output or no input";
+    case 6: return "arguments missing or of negative size";
+    default: return "a word the routine does not document";
+  }
+}
+
 class InterpolateRun : public ModeRun {
  public:
   void AddOptions(CLI::App& group) override {
@@ -67,7 +81,11 @@ class InterpolateRun : public ModeRun {
     x_ = ParseReal("--x", xText_);
     xs_ = ParseRealList("--xs", xsText_);
     ys_ = ParseRealList("--ys", ysText_);
-    n_ = nText_.empty() ? static_cast<int>(std::min(xs_.size(), ys_.size())) : ParseInt("--n", nText_);
+    // One value per knot: the routine would use the shorter list and drop the rest unseen.
+    if (xs_.size() != ys_.size())
+      throw UsageError{"--xs gives " + Counted(xs_.size(), "knot") + " and --ys " + Counted(ys_.size(), "value") +
+                       "; give one value per knot"};
+    n_ = nText_.empty() ? static_cast<int>(xs_.size()) : ParseInt("--n", nText_);
     y_ = yText_.empty() ? 0.0 : ParseReal("--y", yText_);
   }
 
@@ -129,7 +147,9 @@ class InterpolateRun : public ModeRun {
     const std::string routine = std::string(procedure->DLLName()) + ":" + procedure->ProcedureName();
     r.Field("routine", routine);
     r.Field("status", status);
-    r.Field("failure word", davavi_test::LastFailureWord(*procedure));
+    const long long word = davavi_test::LastFailureWord(*procedure);
+    r.Field("failure word", word);
+    if (word != 0) r.Field("failure", FailureMeaning(word));
     Json res = Json::array();
     if (residualStatus >= 0)
       for (double v : residuals) res.push_back(v);
@@ -157,8 +177,8 @@ class InterpolateRun : public ModeRun {
     r.Field("routine runs", static_cast<long long>(davavi_test::RoutineRuns(*procedure)));
     if (status < 0) {
       r.Finish();
-      std::cerr << "zqdrive: the call of " << routine << " failed with status " << status << ", failure word "
-                << davavi_test::LastFailureWord(*procedure) << '\n';
+      std::cerr << "zqdrive: the call of " << routine << " failed with status " << status << ", failure word " << word
+                << (word != 0 ? ": " + FailureMeaning(word) : std::string()) << '\n';
       return kFailure;
     }
     return kSuccess;
