@@ -16,6 +16,7 @@
 
 #include "bench/bench_support.h"
 #include "domains/domain.h"
+#include "host/standin/standin.h"
 
 extern "C" ZQ_ModelType* DOMAINFactory();
 extern char** environ;
