@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <string_view>
 
 #include "host/model.h"
 #include "host/standin/state.h"
@@ -55,14 +56,14 @@ bool ZQ_Containable::IsSolverVariable() const { return false; }
 void ZQ_Containable::SetName(const char* name) { m_name = name ? name : ""; }
 
 std::string ZQ_Containable::PathName(const ZQ_Containable* root) const {
-  std::string path = m_name;
+  std::string path(m_name.data(), m_name.size());
   for (const ZQ_Containable* p = m_parent; p && p != root; p = p->m_parent) {
-    if (p->m_name.empty()) continue;
+    const std::string_view name(p->m_name.data(), p->m_name.size());
+    if (name.empty()) continue;
     // An element of an array is named "ARRAY(k)" already; it stands in place of its array.
-    if (!path.empty() && path.compare(0, p->m_name.size(), p->m_name) == 0 && path.size() > p->m_name.size() &&
-        path[p->m_name.size()] == '(')
+    if (!path.empty() && path.compare(0, name.size(), name) == 0 && path.size() > name.size() && path[name.size()] == '(')
       continue;
-    path = p->m_name + "." + path;
+    path = std::string(name) + "." + path;
   }
   return path;
 }

@@ -72,7 +72,8 @@ class DAVAVI_API ZQ_Containable : public ZQ_Update {
   // The dotted name from the outermost parent down ("SECTION(2).ELEMENTLENGTH"); stops below `root`.
   std::string PathName(const ZQ_Containable* root = nullptr) const;
 
-  std::string m_name;
+  // Names count against the stand-in's memory budget: every element has one.
+  std::basic_string<char, std::char_traits<char>, davavi::detail::Charged<char>> m_name;
   ZQ_Containable* m_parent = nullptr;
   __int64 m_serial;
 };

@@ -72,14 +72,17 @@ class DAVAVI_API SUValue {
   std::string ToString() const;
 
   void MakeExplicit();
-  std::vector<int>& MutableInts();
+  // Set storage counts against the stand-in's memory budget.
+  using Ints = std::vector<int, davavi::detail::Charged<int>>;
+  using Texts = std::vector<std::string, davavi::detail::Charged<std::string>>;
+  Ints& MutableInts();
 
   int m_type = 0;  // a type code, as ResetType gives it
   // Integer set: either the range [m_lo, m_hi] (empty when m_hi < m_lo) or the sorted vector.
   bool m_isRange = true;
   int m_lo = 0, m_hi = -1;
-  std::shared_ptr<std::vector<int>> m_ints;
-  std::vector<std::string> m_strs;
+  std::shared_ptr<Ints> m_ints;
+  Texts m_strs;
   // Scalars.
   int m_int = 0;
   double m_real = 0.0;
