@@ -13,7 +13,7 @@
 #include "bench/bench_support.h"
 #include "frame/alloc.h"
 #include "frame/array_bases.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const char* const kWalkNames[] = {"x outermost", "last key outermost, x innermos
 long MakeII(zqbench::Clock& clock, int n, Walk walk) {
   const auto xs = Values(n, walk == OutOfOrder, 1), ys = Values(n, walk == OutOfOrder, 2);
   auto* a = new Array<ZQ_BASE_II>();
-  a->SetName("VALUE");
+  davavi_test::SetName(*a, "VALUE");
   clock.Start();
   if (walk == FirstOutermost) {
     for (int x : xs)
@@ -65,7 +65,7 @@ long MakeIII(zqbench::Clock& clock, int n, Walk walk) {
   const auto xs = Values(n, walk == OutOfOrder, 1), ys = Values(n, walk == OutOfOrder, 2),
              zs = Values(n, walk == OutOfOrder, 3);
   auto* a = new Array<ZQ_BASE_III>();
-  a->SetName("VALUE");
+  davavi_test::SetName(*a, "VALUE");
   clock.Start();
   switch (walk) {
     case FirstOutermost:

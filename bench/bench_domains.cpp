@@ -16,6 +16,7 @@
 
 #include "bench/bench_support.h"
 #include "domains/domain.h"
+#include "host/standin/standin.h"
 
 extern "C" ZQ_ModelType* DOMAINFactory();
 extern char** environ;
@@ -32,10 +33,10 @@ const Case kCases[] = {{"BFD1", 1}, {"OCFE3", 2}};
 
 ZQ_DOMAIN* MakeDomain(const Case& c, int nodes) {
   auto* d = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
-  d->DISCRETIZATIONMETHOD.UserSet(c.method);
-  d->HIGHESTORDERDERIVATIVE.UserSetInt(c.hod);
-  d->NUMSECTIONS.UserSetInt(4);
-  (*d->SPACINGPREFERENCE).UserSet(1.0 / nodes);
+  davavi_test::UserSet(d->DISCRETIZATIONMETHOD, c.method);
+  davavi_test::UserSetInt(d->HIGHESTORDERDERIVATIVE, c.hod);
+  davavi_test::UserSetInt(d->NUMSECTIONS, 4);
+  davavi_test::UserSet((*d->SPACINGPREFERENCE), 1.0 / nodes);
   return d;
 }
 

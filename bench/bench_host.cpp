@@ -7,7 +7,7 @@
 
 #include "bench/bench_support.h"
 #include "frame/alloc.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 namespace {
 

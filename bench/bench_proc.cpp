@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/davavi.h"
-#include "host/procedure.h"
+#include "host/standin/standin.h"
+#include "host/standin/standin.h"
 #include "procedures/interpolate.h"
 
 namespace {
@@ -15,16 +15,16 @@ namespace {
 struct Setup {
   ZQ_REALVARIABLE x, y;
   ZQ_INTEGERPARAMETER n{false};
-  std::vector<std::unique_ptr<ZQ_REALVARIABLE>> xs, ys;
+  std::vector<davavi_test::Owned<ZQ_REALVARIABLE>> xs, ys;
   ZQProc_INTERPOLATE proc{false, 0};
   std::vector<double> row;
 
   explicit Setup(int points) {
     std::vector<ZQ_VarParam*> xe, ye;
     for (int i = 0; i < points; ++i) {
-      xs.push_back(std::make_unique<ZQ_REALVARIABLE>());
+      xs.push_back(davavi_test::Owned<ZQ_REALVARIABLE>(davavi_test::New<ZQ_REALVARIABLE>()));
       xs.back()->SetCurrentValue(i);
-      ys.push_back(std::make_unique<ZQ_REALVARIABLE>());
+      ys.push_back(davavi_test::Owned<ZQ_REALVARIABLE>(davavi_test::New<ZQ_REALVARIABLE>()));
       ys.back()->SetCurrentValue(i * i);
       xe.push_back(xs.back().get());
       ye.push_back(ys.back().get());

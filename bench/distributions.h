@@ -13,7 +13,7 @@
 
 #include "bench/floor.h"
 #include "domains/domain.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "tests/support/seeing_loads.h"
 
 extern "C" ZQ_ModelType* DOMAINFactory();
@@ -40,14 +40,14 @@ class DistributionRequest {
     for (int a = 0; a < Dims; ++a) {
       ZQ_DOMAIN* d = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
       dom_[static_cast<std::size_t>(a)] = d;
-      d->DISCRETIZATIONMETHOD.UserSet(axes[static_cast<std::size_t>(a)].method);
-      d->HIGHESTORDERDERIVATIVE.UserSetInt(2);
-      (*d->SPACINGPREFERENCE).UserSet(1.0 / axes[static_cast<std::size_t>(a)].intervals);
-      (dist_->*links[static_cast<std::size_t>(a)]).SetExternalLink(d);
+      davavi_test::UserSet(d->DISCRETIZATIONMETHOD, axes[static_cast<std::size_t>(a)].method);
+      davavi_test::UserSetInt(d->HIGHESTORDERDERIVATIVE, 2);
+      davavi_test::UserSet((*d->SPACINGPREFERENCE), 1.0 / axes[static_cast<std::size_t>(a)].intervals);
+      davavi_test::SetExternalLink((dist_->*links[static_cast<std::size_t>(a)]), d);
       d->ExecuteAssignments(0, 0);
       d->SetDims();
     }
-    dist_->INTEGRALS.UserSet(ZQ_StrSetValue(integrals));
+    davavi_test::UserSet(dist_->INTEGRALS, ZQ_StrSetValue(integrals));
     dist_->ExecuteAssignments(0, 0);
     dist_->SetDims();
     passes_ = std::make_unique<PassesAndFloor<Cat>>(*dist_, [this](auto& loads) {

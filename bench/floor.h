@@ -38,7 +38,7 @@
 #include "distribution/elements.h"
 #include "distribution/passes.h"
 #include "distribution/walker.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 namespace zqbench {
 
@@ -107,8 +107,8 @@ class Floor {
     __int64* first = nullptr;
     __int64* second = nullptr;
     if (model.JacPattern(first, second, nullptr) < 0) throw std::runtime_error("the expression pass failed");
-    TakeSequence(model.Record());
-    CheckExpressions(model.Record(), firstGroup_, "pass");
+    TakeSequence(davavi_test::Record(model));
+    CheckExpressions(davavi_test::Record(model), firstGroup_, "pass");
     Forget(model);
     Loads loads{ahead_, aheadCounts_};
     if (!walkSeeing(loads) || aheadCounts_.size() != instances_.size())
@@ -118,17 +118,17 @@ class Floor {
     davavi_test::SetRecording(true);
     int base = ZQ_ModelType::m_stLastGroup;
     const int declared = model.SetUpEquations();
-    CheckStructure(model.Record(), declared, base, "pass");
+    CheckStructure(davavi_test::Record(model), declared, base, "pass");
     Forget(model);
     davavi_test::SetRecording(true);
     base = ZQ_ModelType::m_stLastGroup;
     const int floorDeclared = StructureFloor(model);
-    CheckStructure(model.Record(), floorDeclared, base, "floor");
+    CheckStructure(davavi_test::Record(model), floorDeclared, base, "floor");
     Forget(model);
     davavi_test::SetRecording(true);
     first = second = nullptr;
     ExpressionFloor(model, first, second);
-    CheckExpressions(model.Record(), base, "floor");
+    CheckExpressions(davavi_test::Record(model), base, "floor");
     Forget(model);
 
     // Both write the same pattern: one entry per term, in order.
@@ -176,7 +176,7 @@ class Floor {
   // Ends a recording and gives back what the record held, so that a large grid's records are
   // never held side by side.
   static void Forget(ZQ_ModelTypeEx& model) {
-    davavi::EquationRecord& r = model.Record();
+    davavi::EquationRecord& r = davavi_test::Record(model);
     model.ZQ_ModelType::SetUpEquations();
     model.ResetExpressions();
     std::vector<davavi::StructureInstance>().swap(r.structure);

@@ -30,8 +30,7 @@ class DomainReader {
   int Order() { return dom_.HIGHESTORDERDERIVATIVE.v(); }
   bool Section(int s, SectionCounts& out) {
     ZQ_Type* sections = dom_.SECTION.VirtualLink();
-    ZQ_SECTIONDATAMODEL* sec =
-        sections ? static_cast<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>*>(sections)->At(s) : nullptr;
+    auto* sec = sections ? static_cast<ZQ_SECTIONDATAMODEL*>(static_cast<ZQ_BASE_I*>(sections)->Find(s)) : nullptr;
     if (!sec) return false;
     out = {sec->BASE.v(), sec->NODECOUNT.v(), sec->NUMELEMENTS.v()};
     return true;
@@ -133,7 +132,7 @@ class AxisView {
     ZQ_Type* sections = dom_->SECTION.VirtualLink();
     if (!sections) return nullptr;
     lastSection_ = s;
-    lastSectionPtr_ = static_cast<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>*>(sections)->At(s);
+    lastSectionPtr_ = static_cast<ZQ_SECTIONDATAMODEL*>(static_cast<ZQ_BASE_I*>(sections)->Find(s));
     return lastSectionPtr_;
   }
 

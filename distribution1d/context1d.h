@@ -21,13 +21,15 @@ inline ZQ_BASE_I* ValueArray(ZQ_DISTRIBUTION1D& dist) {
   return value ? static_cast<ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>*>(value) : nullptr;
 }
 
+// Each array with the index set the distribution binds it to (BindArrays).
 class HostContext {
+  using Table = zq::dist::ElementTable<1>;
+
  public:
   HostContext(ZQ_DISTRIBUTION1D& dist, ZQ_DOMAIN& dom)
       : dist_(dist), x_(&dom),
-        arrays_{zq::dist::ElementTable<1>(ValueArray(dist)), zq::dist::ElementTable<1>(static_cast<ZQ_BASE_I*>(&dist.DDX)),
-                zq::dist::ElementTable<1>(static_cast<ZQ_BASE_I*>(&dist.D2DX2)),
-                zq::dist::ElementTable<1>(static_cast<ZQ_BASE_I*>(&dist.IDX))} {}
+        arrays_{Table(ValueArray(dist), &dist.ZQ_VALUE_SET1), Table(&dist.DDX, &dist.ZQ_DDX_SET1),
+                Table(&dist.D2DX2, &dist.ZQ_D2DX2_SET1), Table(&dist.IDX, &dist.ZQ_IDX_SET1)} {}
 
   zq::dist::AxisView& Axis(int /*axis*/) { return x_; }
   int Order(int /*axis*/) { return dist_.HIGHESTORDERXDERIVATIVE.v(); }
@@ -39,7 +41,7 @@ class HostContext {
  private:
   ZQ_DISTRIBUTION1D& dist_;
   zq::dist::AxisView x_;
-  zq::dist::ElementTable<1> arrays_[kArrayCount];
+  Table arrays_[kArrayCount];
 };
 
 // Both passes walk the catalogue through here (the tests run the passes, and read the catalogue's

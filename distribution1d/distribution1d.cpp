@@ -4,6 +4,7 @@
 #include "distribution/passes.h"
 #include "distribution1d/context1d.h"
 #include "domains/domain.h"
+#include "frame/assign.h"
 
 template class ZQ_ARRAY_I<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>;
 template class ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>;
@@ -72,9 +73,9 @@ void ZQ_DISTRIBUTION1D::ParameterStatements(int a, int b) {
   ZQ_DOMAIN* dom = LinkedDomain(XDOMAIN);
   if (!dom) return;
   const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
-  HIGHESTORDERXDERIVATIVE.Assign(ZQ_Value(dom->HIGHESTORDERDERIVATIVE.v(), ub, ua, 5));
-  HIGHESTORDERXDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERXDERIVATIVE.v(), ub, ua, 6));
-  INTEGRALS.Assign(ZQ_Value("None", ub, ua, 7));
+  zq::Assign(HIGHESTORDERXDERIVATIVE, ZQ_Value(dom->HIGHESTORDERDERIVATIVE.v(), ub, ua, 5));
+  zq::Assign(HIGHESTORDERXDERIVATIVEUSED, ZQ_Value(HIGHESTORDERXDERIVATIVE.v(), ub, ua, 6));
+  zq::Assign(INTEGRALS, ZQ_Value("None", ub, ua, 7));
 }
 
 void ZQ_DISTRIBUTION1D::BindArrays() {

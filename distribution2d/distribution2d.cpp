@@ -5,6 +5,7 @@
 #include "distribution2d/context2d.h"
 #include "distribution2d/links2d.h"
 #include "domains/domain.h"
+#include "frame/assign.h"
 
 template class ZQ_ARRAY_II<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>;
 template class ZQ_ARRAY_II<ZQ_REALVARIABLE, ZQ_REALVARIABLE>;
@@ -101,11 +102,11 @@ void ZQ_DISTRIBUTION2D::ParameterStatements(int a, int b) {
   ZQ_DOMAIN* const y = Linked(YDOMAIN);
   if (!x || !y) return;
   const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
-  HIGHESTORDERXDERIVATIVE.Assign(ZQ_Value(x->HIGHESTORDERDERIVATIVE.v(), ub, ua, 16));
-  HIGHESTORDERYDERIVATIVE.Assign(ZQ_Value(y->HIGHESTORDERDERIVATIVE.v(), ub, ua, 17));
-  HIGHESTORDERXDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERXDERIVATIVE.v(), ub, ua, 18));
-  HIGHESTORDERYDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERYDERIVATIVE.v(), ub, ua, 19));
-  INTEGRALS.Assign(ZQ_Value("None", ub, ua, 20));
+  zq::Assign(HIGHESTORDERXDERIVATIVE, ZQ_Value(x->HIGHESTORDERDERIVATIVE.v(), ub, ua, 16));
+  zq::Assign(HIGHESTORDERYDERIVATIVE, ZQ_Value(y->HIGHESTORDERDERIVATIVE.v(), ub, ua, 17));
+  zq::Assign(HIGHESTORDERXDERIVATIVEUSED, ZQ_Value(HIGHESTORDERXDERIVATIVE.v(), ub, ua, 18));
+  zq::Assign(HIGHESTORDERYDERIVATIVEUSED, ZQ_Value(HIGHESTORDERYDERIVATIVE.v(), ub, ua, 19));
+  zq::Assign(INTEGRALS, ZQ_Value("None", ub, ua, 20));
 }
 
 void ZQ_DISTRIBUTION2D::BindArrays() {

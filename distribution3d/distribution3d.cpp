@@ -5,6 +5,7 @@
 #include "distribution3d/context3d.h"
 #include "domains/domain.h"
 #include "frame/isinset.h"
+#include "frame/assign.h"
 
 template class ZQ_ARRAY_III<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>;
 template class ZQ_ARRAY_III<ZQ_REALVARIABLE, ZQ_REALVARIABLE>;
@@ -183,13 +184,13 @@ void ZQ_DISTRIBUTION3D::ParameterStatements(int a, int b) {
   const Axes axes = LinkedAxes(*this);
   if (!axes) return;
   const unsigned ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
-  HIGHESTORDERXDERIVATIVE.Assign(ZQ_Value(axes.x->HIGHESTORDERDERIVATIVE.v(), ub, ua, 41));
-  HIGHESTORDERYDERIVATIVE.Assign(ZQ_Value(axes.y->HIGHESTORDERDERIVATIVE.v(), ub, ua, 42));
-  HIGHESTORDERZDERIVATIVE.Assign(ZQ_Value(axes.z->HIGHESTORDERDERIVATIVE.v(), ub, ua, 43));
-  HIGHESTORDERXDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERXDERIVATIVE.v(), ub, ua, 44));
-  HIGHESTORDERYDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERYDERIVATIVE.v(), ub, ua, 45));
-  HIGHESTORDERZDERIVATIVEUSED.Assign(ZQ_Value(HIGHESTORDERZDERIVATIVE.v(), ub, ua, 46));
-  INTEGRALS.Assign(ZQ_Value("None", ub, ua, 47));
+  zq::Assign(HIGHESTORDERXDERIVATIVE, ZQ_Value(axes.x->HIGHESTORDERDERIVATIVE.v(), ub, ua, 41));
+  zq::Assign(HIGHESTORDERYDERIVATIVE, ZQ_Value(axes.y->HIGHESTORDERDERIVATIVE.v(), ub, ua, 42));
+  zq::Assign(HIGHESTORDERZDERIVATIVE, ZQ_Value(axes.z->HIGHESTORDERDERIVATIVE.v(), ub, ua, 43));
+  zq::Assign(HIGHESTORDERXDERIVATIVEUSED, ZQ_Value(HIGHESTORDERXDERIVATIVE.v(), ub, ua, 44));
+  zq::Assign(HIGHESTORDERYDERIVATIVEUSED, ZQ_Value(HIGHESTORDERYDERIVATIVE.v(), ub, ua, 45));
+  zq::Assign(HIGHESTORDERZDERIVATIVEUSED, ZQ_Value(HIGHESTORDERZDERIVATIVE.v(), ub, ua, 46));
+  zq::Assign(INTEGRALS, ZQ_Value("None", ub, ua, 47));
 }
 
 void ZQ_DISTRIBUTION3D::BindArrays() {

@@ -57,10 +57,10 @@ int WholeElements(int n, int np) {
 
 ZQ_SECTIONDATAMODEL* ZQ_DOMAIN::Section(int s) {
   auto* sections = static_cast<SectionArray*>(SECTION.VirtualLink());
-  return sections ? sections->At(s) : nullptr;
+  return sections ? static_cast<ZQ_SECTIONDATAMODEL*>(sections->Find(s)) : nullptr;
 }
 
-ZQ_REALPARAMETER* ZQ_DOMAIN::PolyPoint(int q) { return POLYPOINT.At(q); }
+ZQ_REALPARAMETER* ZQ_DOMAIN::PolyPoint(int q) { return static_cast<ZQ_REALPARAMETER*>(POLYPOINT.Find(q)); }
 
 bool ZQ_DOMAIN::IsMethod(const char* name) { return SUValue::CompareCI(name, DISCRETIZATIONMETHOD.v()) == 0; }
 
@@ -219,7 +219,7 @@ bool ZQ_DOMAIN::NodePositions(int a, int b) {
   auto node = [this](long long i) -> ZQ_REALPARAMETER* {
     if (i < INT_MIN || i > INT_MAX) return nullptr;
     auto* nodes = static_cast<NodeArray*>(VALUE.VirtualLink());
-    return nodes ? nodes->At(static_cast<int>(i)) : nullptr;
+    return nodes ? static_cast<ZQ_REALPARAMETER*>(nodes->Find(static_cast<int>(i))) : nullptr;
   };
   ZQ_REALPARAMETER* start = node(0);
   if (!start) return false;

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The type codes of the key sets.
+constexpr int kIntegerSet = 10;
+constexpr int kStringSet = 13;
+
 // One key of either kind, so that the algorithms can walk keys by position.
 struct KeyRef {
   int number = 0;
@@ -39,7 +43,7 @@ void AppendIndex(ZQ_Matrix& array, const bool* text, const KeyRef* keys, int n) 
 ZQ_Type* FindSlot(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, const KeyRef* keys, int n) {
   constexpr int kMaxKeys = 4;
   if (n < 1 || n > kMaxKeys) return nullptr;
-  ZQ_LongPtrVectorOwnsData& slots = array.ElementVector();
+  ZQ_LongPtrVectorOwnsData& slots = array.m_elementVector;
   const bool had = slots.Elements() != 0;
 
   // Each key set changes only for its own key, so every position can be looked up first. A grid
@@ -71,31 +75,13 @@ ZQ_Type* FindSlot(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, const K
   return array.AddElement();
 }
 
-// The slot of keys that are all present (row-major over the key sets), or -1.
-int SlotOfKeys(const ZQ_Matrix& array, const ZQ_SetValue* sets, const bool* text, const KeyRef* keys, int n) {
-  long long slot = 0;
-  for (int j = 0; j < n; ++j) {
-    int pos = 0;
-    if (!Contains(sets[j], text[j], keys[j], pos)) return -1;
-    slot = slot * sets[j].SetSize() + pos;
-  }
-  return slot < array.ElementVector().Elements() ? static_cast<int>(slot) : -1;
-}
-
-int BlockOf(const ZQ_SetValue* sets, int n, int j) {
-  if (j < 0 || j >= n) return 0;
-  long long block = 1;
-  for (int i = j + 1; i < n; ++i) block *= sets[i].SetSize();
-  return block > INT_MAX ? 0 : static_cast<int>(block);
-}
-
 // Visits every combination, first key outermost and every key from its last value to its first,
 // walking the current element index down from the end of the vector. Should the vector ever hold
 // fewer slots than the combinations, the walk stops at slot 0 instead of leaving the vector.
 int FillEmptySlots(ZQ_Matrix& array, ZQ_SetValue* sets, const bool* text, int n) {
   constexpr int kMaxKeys = 4;
   if (n < 1 || n > kMaxKeys) return 0;
-  ZQ_LongPtrVectorOwnsData& slots = array.ElementVector();
+  ZQ_LongPtrVectorOwnsData& slots = array.m_elementVector;
   int count = 0;
   int pos[kMaxKeys] = {};
   array.m_CurrentElement = slots.Elements();
@@ -138,13 +124,13 @@ struct Core {
   static_assert(((std::is_same_v<K, int> || std::is_same_v<K, const char*>) && ...));
 
   static void Init(A& a) {
-    for (int j = 0; j < N; ++j) a.m_KeySets[j].ResetType(kText[j] ? ZQ_TypeStringSet : ZQ_TypeIntegerSet);
+    for (int j = 0; j < N; ++j) a.m_KeySets[j].ResetType(kText[j] ? kStringSet : kIntegerSet);
   }
 
   static void SetDim(A& a, ZQ_Set* const (&sets)[N]) {
     a.CancelDependenceOnDeclaredSets();
     for (int j = 0; j < N; ++j) {
-      a.DeclaredSet(j) = sets[j];
+      a.m_declaredSets[static_cast<std::size_t>(j)] = sets[j];
       sets[j]->AddDependent(&a);
     }
   }
@@ -152,11 +138,6 @@ struct Core {
   static ZQ_Type* Find(A& a, K... k) {
     const KeyRef keys[N] = {Ref(k)...};
     return FindSlot(a, a.m_KeySets.at, kText, keys, N);
-  }
-
-  static int SlotOf(const A& a, K... k) {
-    const KeyRef keys[N] = {Ref(k)...};
-    return SlotOfKeys(a, a.m_KeySets.at, kText, keys, N);
   }
 
   static void BuildIndexString(A& a, K... k) {
@@ -192,7 +173,7 @@ struct Core {
 
 #define ZQ_ARRAY_BASE_DEFINE_COMMON_(NAME, ...)                                                        \
   NAME::NAME() : ZQ_Matrix(Core<NAME, __VA_ARGS__>::N, m_KeySets.at) { Core<NAME, __VA_ARGS__>::Init(*this); } \
-  NAME::NAME(const NAME& other) : ZQ_Matrix(other), m_KeySets(other.m_KeySets) { m_keySets = m_KeySets.at; } \
+  NAME::NAME(const NAME& other) : ZQ_Matrix(other), m_KeySets(other.m_KeySets) {}                   \
   NAME::NAME(NAME&& other) : NAME(static_cast<const NAME&>(other)) {}                                  \
   NAME::~NAME() = default;                                                                             \
   NAME& NAME::operator=(const NAME& other) {                                                           \
@@ -202,7 +183,6 @@ struct Core {
   }                                                                                                    \
   NAME& NAME::operator=(NAME&& other) { return *this = static_cast<const NAME&>(other); }              \
   int NAME::NewElements() { return Core<NAME, __VA_ARGS__>::NewElements(*this); }                     \
-  int NAME::BlockSize(int j) const { return BlockOf(m_KeySets.at, Core<NAME, __VA_ARGS__>::N, j); }   \
   void NAME::CreateMissingArrayElement(const char* index) { Core<NAME, __VA_ARGS__>::CreateMissing(*this, index); }
 
 #define ZQ_ARRAY_BASE_DEFINE_2(a, b)                                                                   \
@@ -212,9 +192,6 @@ struct Core {
   }                                                                                                    \
   ZQ_Type* ZQ_BASE_##a##b::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2) {                                        \
     return Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::Find(*this, k1, k2);                          \
-  }                                                                                                    \
-  int ZQ_BASE_##a##b::SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2) const {                                     \
-    return Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::SlotOf(*this, k1, k2);                        \
   }                                                                                                    \
   void ZQ_BASE_##a##b::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2) {                                \
     Core<ZQ_BASE_##a##b, ZQ_KEY_##a, ZQ_KEY_##b>::BuildIndexString(*this, k1, k2);                     \
@@ -227,9 +204,6 @@ struct Core {
   }                                                                                                    \
   ZQ_Type* ZQ_BASE_##a##b##c::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) {                      \
     return Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::Find(*this, k1, k2, k3);       \
-  }                                                                                                    \
-  int ZQ_BASE_##a##b##c::SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) const {                   \
-    return Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::SlotOf(*this, k1, k2, k3);     \
   }                                                                                                    \
   void ZQ_BASE_##a##b##c::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) {              \
     Core<ZQ_BASE_##a##b##c, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c>::BuildIndexString(*this, k1, k2, k3);  \
@@ -244,10 +218,6 @@ struct Core {
   ZQ_Type* ZQ_BASE_##a##b##c##d::Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) {          \
     return Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::Find(*this, k1, k2,   \
                                                                                             k3, k4);         \
-  }                                                                                                          \
-  int ZQ_BASE_##a##b##c##d::SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) const {       \
-    return Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::SlotOf(*this, k1, k2, \
-                                                                                              k3, k4);       \
   }                                                                                                          \
   void ZQ_BASE_##a##b##c##d::BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) {  \
     Core<ZQ_BASE_##a##b##c##d, ZQ_KEY_##a, ZQ_KEY_##b, ZQ_KEY_##c, ZQ_KEY_##d>::BuildIndexString(            \

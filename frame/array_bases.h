@@ -50,10 +50,6 @@ struct ZQ_API KeySetArray {
   /* Reads the keys of "k1,...,kn)" and finds or creates that element; a key the */     \
   /* host's reader rejects leaves the array as it was. */                               \
   void CreateMissingArrayElement(const char* index) override;                           \
-  const ZQ_SetValue& Keys(int j) const { return m_KeySets[j]; }                         \
-  /* Slots one step of key j spans (j from 0): with SlotOf and the element vector's */ \
-  /* Slots(), neighbours are found by position arithmetic, without a search. */         \
-  int BlockSize(int j) const;                                                           \
   zq::KeySetArray<N> m_KeySets;
 
 #define ZQ_ARRAY_BASE_2(a, b)                                    \
@@ -61,8 +57,6 @@ struct ZQ_API KeySetArray {
     ZQ_ARRAY_BASE_COMMON_(ZQ_BASE_##a##b, 2)                     \
     void SetDim(ZQ_Set& s1, ZQ_Set& s2);                         \
     ZQ_Type* Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2);                 \
-    /* Its slot, or -1 when a key is absent; changes nothing. */ \
-    int SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2) const;              \
     void BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2);         \
   }
 
@@ -71,8 +65,6 @@ struct ZQ_API KeySetArray {
     ZQ_ARRAY_BASE_COMMON_(ZQ_BASE_##a##b##c, 3)                               \
     void SetDim(ZQ_Set& s1, ZQ_Set& s2, ZQ_Set& s3);                          \
     ZQ_Type* Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3);               \
-    /* Its slot, or -1 when a key is absent; changes nothing. */              \
-    int SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3) const;            \
     void BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3);       \
   }
 
@@ -81,8 +73,6 @@ struct ZQ_API KeySetArray {
     ZQ_ARRAY_BASE_COMMON_(ZQ_BASE_##a##b##c##d, 4)                                         \
     void SetDim(ZQ_Set& s1, ZQ_Set& s2, ZQ_Set& s3, ZQ_Set& s4);                           \
     ZQ_Type* Find(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4);             \
-    /* Its slot, or -1 when a key is absent; changes nothing. */                           \
-    int SlotOf(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4) const;          \
     void BuildIndexString(ZQ_KEY_##a k1, ZQ_KEY_##b k2, ZQ_KEY_##c k3, ZQ_KEY_##d k4);     \
   }
 

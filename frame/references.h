@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <type_traits>
 
 #include "frame/alloc.h"
@@ -44,15 +45,21 @@ namespace zq {
 
 template <class T>
 ZQ_Type* NewDefaultObject() {
-  // Only a class-scoped noexcept allocation yields null instead of throwing or constructing.
-  static_assert(requires { { T::operator new(std::size_t{}) } noexcept; },
-                "the default object's class must state ZQ_HOST_ALLOCATED");
-  if constexpr (std::is_base_of_v<ZQ_Matrix, T> || std::is_base_of_v<ZQ_MULTIPORT_BaseType, T>) {
-    return new T();
-  } else if constexpr (std::is_constructible_v<T, bool, ZQ_Container*>) {
-    return new T(true, nullptr);
-  } else {
-    return new T(true);
+  static_assert(alignof(T) <= alignof(double), "host blocks are aligned for doubles and pointers");
+  // Host memory, tested before anything is built; a constructor that throws gives it back.
+  void* memory = MyAllocate(sizeof(T));
+  if (!memory) return nullptr;
+  try {
+    if constexpr (std::is_base_of_v<ZQ_Matrix, T> || std::is_base_of_v<ZQ_MULTIPORT_BaseType, T>) {
+      return ::new (memory) T();
+    } else if constexpr (std::is_constructible_v<T, bool, ZQ_Container*>) {
+      return ::new (memory) T(true, nullptr);
+    } else {
+      return ::new (memory) T(true);
+    }
+  } catch (...) {
+    MyFree(memory);
+    throw;
   }
 }
 

@@ -37,6 +37,7 @@
 
 #include "frame/alloc.h"
 #include "frame/api.h"
+#include "frame/assign.h"
 #include "host/davavi.h"
 
 #define ZQ_MODEL_FRAME(T, Base)                                                             \

@@ -11,6 +11,7 @@
 #include "frame/typed_array.h"
 #include "generic/ports.h"
 #include "host/davavi.h"
+#include "frame/assign.h"
 
 template <class T>
 class ZQ_API ZQ_MULTIPORT : public ZQ_MULTIPORT_BaseType {
@@ -60,7 +61,7 @@ class ZQ_API ZQ_MULTIPORT : public ZQ_MULTIPORT_BaseType {
     else connection.UnsetIsToBeExported();
     ZQ_StrSetValue names(ConnectionNames().v());
     names += name;
-    ConnectionNames().Assign(ZQ_Value(names, flags));
+    zq::Assign(ConnectionNames(), ZQ_Value(names, flags));
     return static_cast<T*>(CONNECTION.Find(name));
   }
 

@@ -1,4 +1,5 @@
-#include "host/infix.h"
+#include "host/standin/infix.h"
+#include "host/standin/access.h"
 
 #include <charconv>
 
@@ -30,7 +31,7 @@ bool Append(std::string& out, const davavi::Run<davavi::Term>& s, std::size_t& a
     case davavi::Term::Real: AppendReal(out, t.real); return true;
     case davavi::Term::Var:
       if (name) name(out, t.var);
-      else out += t.var ? t.var->PathName() : std::string("?");
+      else out += t.var ? davavi_test::PathName(*t.var) : std::string("?");
       return true;
     case davavi::Term::Op: break;
   }

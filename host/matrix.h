@@ -7,13 +7,8 @@
 
 #include "host/model.h"
 
-// A vector of element slots that owns the elements in it. Copies hold the same number of slots,
-// all empty, so that no element ever has two owners.
-//
-// Slots are numbered row-major over the keys of the array, but the storage behind them need not
-// be laid out that way: the vector learns the key axes from the insertions it is asked for, keeps
-// room to spare on the inner axes and places each new key value behind the ones already stored, so
-// that a new value of an inner key opens its slots without moving every other slot.
+// A vector of element slots that owns the elements in it, row-major over the keys of its array.
+// Copies hold the same number of slots, all empty, so that no element ever has two owners.
 class DAVAVI_API ZQ_LongPtrVectorOwnsData {
  public:
   ZQ_LongPtrVectorOwnsData() = default;
@@ -21,42 +16,22 @@ class DAVAVI_API ZQ_LongPtrVectorOwnsData {
   ZQ_LongPtrVectorOwnsData& operator=(const ZQ_LongPtrVectorOwnsData& other);
   ~ZQ_LongPtrVectorOwnsData();
 
-  int Elements() const { return m_count; }
+  int Elements() const { return static_cast<int>(m_store.size()); }
   // The slot; positions outside the vector read as an empty scratch slot.
   ZQ_Type*& operator[](int i) {
-    if (m_plain && static_cast<unsigned>(i) < static_cast<unsigned>(m_count)) return m_store[static_cast<std::size_t>(i)];
-    return Slot(i);
+    if (static_cast<unsigned>(i) < m_store.size()) return m_store[static_cast<std::size_t>(i)];
+    m_scratch = nullptr;
+    return m_scratch;
   }
-  ZQ_Type* At(int i) const { return (i >= 0 && i < m_count) ? m_store[Place(i)] : nullptr; }
-  // Inserts `block` empty slots at offset position*block of every group of oldSize*block slots.
-  // On an empty vector, creates `block` empty slots.
+  // Inserts `block` empty slots at offset position*block of every group of oldSize*block slots,
+  // in place. On an empty vector, creates `block` empty slots.
   void AddNullEntries(int position, int oldSize, int block);
-  // Every slot in slot order, contiguous: lays the storage out row-major first when it is not;
-  // null when there is no memory for that. Valid until the next AddNullEntries or Clear.
-  ZQ_Type* const* Slots();
-  void Clear();
 
  private:
-  // One key of the array as the vector knows it: `place` maps the position of a key value to where
-  // its slots are stored (empty: the same position); `room` is how many values fit before the
-  // storage has to be laid out anew (the outermost axis grows at the end and never needs any).
-  struct Axis {
-    int size;
-    int room;
-    std::vector<int> place;
-  };
+  friend struct davavi::StandIn;
+  void Clear();
 
-  ZQ_Type*& Slot(int i);
-  std::size_t Place(int slot) const;
-  bool Boundary(long long block, std::size_t& at);
-  void Grow(std::size_t axis, int position);
-  void Relay(const std::vector<int>& room);
-  void Flatten();
-
-  std::vector<ZQ_Type*> m_store;
-  std::vector<Axis> m_axes;  // outermost first; their sizes multiply to m_count, none is 1
-  int m_count = 0;
-  bool m_plain = true;  // storage index == slot
+  std::vector<ZQ_Type*, davavi::detail::Charged<ZQ_Type*>> m_store;
   ZQ_Type* m_scratch = nullptr;
 };
 
@@ -84,23 +59,22 @@ class DAVAVI_API ZQ_Matrix : public ZQ_Type {
 
   int PortCount(bool all) const override;
   ZQ_Type* GetPort(int& index, bool all) override;
-  // A declared set took a new value: one-key arrays make the elements of the new keys.
-  void DependencyChanged(ZQ_VarParamProp* source) override;
-
-  int KeyCount() const { return m_keyCount; }
-  ZQ_Set*& DeclaredSet(int j) { return m_declaredSets[static_cast<std::size_t>(j)]; }
-  ZQ_LongPtrVectorOwnsData& ElementVector() { return m_elementVector; }
-  const ZQ_LongPtrVectorOwnsData& ElementVector() const { return m_elementVector; }
-  const std::string& IndexText() const { return m_indexText; }
 
   static const char* ZQ_ContainerId();
 
+  // What array bases read and write directly: the current element index, the element vector and
+  // the declared-set table (one entry per key, in key order).
   int m_CurrentElement = 0;
-
- protected:
   ZQ_LongPtrVectorOwnsData m_elementVector;
   std::vector<ZQ_Set*> m_declaredSets;
-  ZQ_SetValue* m_keySets;
+
+ private:
+  friend struct davavi::StandIn;
+  // A declared set took a new value: one-key arrays make the elements of the new keys.
+  void DependencyChanged(ZQ_VarParamProp* source) override;
+
+  // Where the key sets lie, from the array's own address, so that a copy finds its own.
+  std::ptrdiff_t m_keySetsAt;
   int m_keyCount;
   std::string m_indexText;
 };
@@ -117,13 +91,11 @@ class DAVAVI_API ZQ_BASE_I : public ZQ_Matrix {
   void SetDim(ZQ_Set& set);
   // The element of the key, created when missing.
   ZQ_Type* Find(int key);
-  // The slot of the key, or -1 when it is absent; changes nothing.
-  int SlotOf(int key) const;
   int NewElements() override;
   void CreateMissingArrayElement(const char* index) override;
-  const ZQ_SetValue& Keys() const { return m_keys; }
 
  private:
+  friend struct davavi::StandIn;
   ZQ_SetValue m_keys;
 };
 
@@ -139,13 +111,11 @@ class DAVAVI_API ZQ_BASE_S : public ZQ_Matrix {
   void SetDim(ZQ_Set& set);
   // The element of the key, or null; never creates.
   ZQ_Type* Find(const char* key);
-  // The slot of the key, or -1 when it is absent; changes nothing.
-  int SlotOf(const char* key) const;
   int NewElements() override;
   void CreateMissingArrayElement(const char* index) override;
-  const ZQ_SetValue& Keys() const { return m_keys; }
 
  private:
+  friend struct davavi::StandIn;
   friend class ZQ_Matrix;
   ZQ_Type* FindOrCreate(const char* key);
   ZQ_SetValue m_keys;

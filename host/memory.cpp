@@ -1,4 +1,4 @@
-#include "host/memory.h"
+#include "host/standin/controls.h"
 
 #include <malloc.h>
 
@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 namespace {
@@ -133,6 +134,21 @@ bool davavi::ChargeRecord(std::size_t bytes) noexcept {
 }
 
 void davavi::ReleaseRecord(std::size_t bytes) noexcept { g_recordBytes.fetch_sub(bytes, std::memory_order_relaxed); }
+
+void* davavi::detail::ChargedAllocate(std::size_t bytes) {
+  if (!ChargeRecord(bytes)) throw std::bad_alloc();
+  try {
+    return ::operator new(bytes);
+  } catch (...) {
+    ReleaseRecord(bytes);
+    throw;
+  }
+}
+
+void davavi::detail::ChargedFree(void* p, std::size_t bytes) noexcept {
+  ::operator delete(p);
+  ReleaseRecord(bytes);
+}
 
 namespace davavi_test {
 void FailAllocationAt(long n) noexcept { g_failAt.store(n < 0 ? 0 : n); }

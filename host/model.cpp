@@ -1,9 +1,10 @@
 #include "host/model.h"
+#include "host/standin/access.h"
 
 #include <cstring>
 
-#include "host/record.h"
-#include "host/state.h"
+#include "host/standin/record.h"
+#include "host/standin/state.h"
 
 using davavi::LogHostCall;
 using davavi::State;
@@ -39,16 +40,18 @@ void ZQ_Container::InitialiseInternalIndexSet(ZQ_Set& set, ZQ_Value* value, int 
   if (State().recording) {
     State().charge.Room(State().assignments);
     State().assignments.push_back(
-        {&set, value->Value(), value->B(), value->A(), value->K(), true, pass, ZQ_AssignOK});
+        {&set, davavi_test::Value(*value), davavi_test::B(*value), davavi_test::A(*value), davavi_test::K(*value),
+         true, pass, ZQ_AssignOK});
   }
   // Index sets belong to the model: the assignment always takes.
-  set.SetCurrentValue(value->Value());
+  set.SetCurrentValue(davavi_test::Value(*value));
 }
 
 void davavi::ReadTerm(const ZQ_VarParam& term) {
   HostState& s = State();
   ++s.termsRead;
-  s.termDigest += static_cast<double>(term.Serial() + term.ZQ_PQCol()) + term.NumericValue();
+  s.termDigest += static_cast<double>(davavi_test::Serial(term) + term.ZQ_PQCol()) +
+                  davavi_test::RealValue(davavi_test::CurrentValue(term));
 }
 
 // Model extensions ----------------------------------------------------------------------------
@@ -60,7 +63,7 @@ ZQ_ModelExtensions2::~ZQ_ModelExtensions2() = default;
 namespace {
 
 void AddToken(ZQ_ModelType* model, const davavi::Term& token) {
-  davavi::EquationRecord& r = model->Record();
+  davavi::EquationRecord& r = davavi_test::Record(*model);
   if (r.expressions.empty()) {
     ++r.strayCalls;
     return;
@@ -73,7 +76,7 @@ void AddToken(ZQ_ModelType* model, const davavi::Term& token) {
 void ZQ_ModelExtensions::ResetExpressions() {
   LogHostCall(m_model, "ResetExpressions");
   if (!State().recording) return;
-  davavi::EquationRecord& r = m_model->Record();
+  davavi::EquationRecord& r = davavi_test::Record(*m_model);
   r.expressions.clear();
   r.tokenStore.Clear();
   r.procedureExpressions.clear();
@@ -234,8 +237,8 @@ ZQ_StructureTypeEx::~ZQ_StructureTypeEx() = default;
 // Multiport base ------------------------------------------------------------------------------
 
 ZQ_MULTIPORT_BaseType::ZQ_MULTIPORT_BaseType() {
-  m_connectionNames.SetName("ZQ_CONNECTIONNAMES");
-  m_connectionNames.SetParent(this);
+  davavi_test::SetName(m_connectionNames, "ZQ_CONNECTIONNAMES");
+  davavi_test::SetParent(m_connectionNames, this);
 }
 ZQ_MULTIPORT_BaseType& ZQ_MULTIPORT_BaseType::operator=(const ZQ_MULTIPORT_BaseType& o) {
   ZQ_PortType::operator=(o);

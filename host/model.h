@@ -7,6 +7,9 @@
 #include "host/types.h"
 
 class ZQ_ProcedureType;
+namespace davavi {
+struct EquationRecord;
+}
 
 // Operator codes of expression trees.
 enum EOp {
@@ -66,9 +69,8 @@ class DAVAVI_API ZQ_ModelExtensions {
   // Opens the expression of a procedure equation (host/procedure_caller.cpp).
   virtual void AddProcExpression(ZQ_ProcedureType* procedure, int number, int index, const char* text);
 
-  ZQ_ModelType* ExtendedModel() const { return m_model; }
-
  private:
+  friend struct davavi::StandIn;
   ZQ_ModelType* m_model;
 };
 
@@ -104,10 +106,10 @@ class DAVAVI_API ZQ_ModelType : public ZQ_Container {
   // The last group number in use.
   static int m_stLastGroup;
 
-  davavi::EquationRecord& Record();
-  const davavi::EquationRecord* RecordIfAny() const { return m_record.get(); }
-
  private:
+  friend struct davavi::StandIn;
+  // What the host saw of this model's two equation passes.
+  davavi::EquationRecord& Record();
   std::unique_ptr<davavi::EquationRecord> m_record;
 };
 

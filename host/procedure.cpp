@@ -1,4 +1,5 @@
 #include "host/procedure.h"
+#include "host/standin/access.h"
 
 #include <dlfcn.h>
 
@@ -11,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/memory.h"
+#include "host/standin/procedures.h"
 
 namespace {
 
@@ -274,9 +275,10 @@ int ZQ_ProcedureType::EnsureCompatibleDLLLoaded(int version) {
   return 0;
 }
 
-DLLProcedure13 ZQ_ProcedureType::GetProcedure13Address(DLLFunction* function) {
+decltype(DLLFunction::entry) ZQ_ProcedureType::GetProcedure13Address(DLLFunction* function) {
   if (!function || !function->handle) return nullptr;
-  if (!function->entry) function->entry = reinterpret_cast<DLLProcedure13>(dlsym(function->handle, function->routine));
+  if (!function->entry)
+    function->entry = reinterpret_cast<decltype(DLLFunction::entry)>(dlsym(function->handle, function->routine));
   return function->entry;
 }
 
@@ -458,7 +460,7 @@ ZQ_ProcedureEquationType::ZQ_ProcedureEquationType(ZQ_ProcedureType* procedure, 
   }
   CopyName(m_text, text);
   CopyName(m_name, name);
-  SetName(m_name);
+  davavi_test::SetName(*this, m_name);
   ++g_liveEquations;
 }
 

@@ -19,21 +19,17 @@
 
 class ZQ_ProcedureType;
 
-// The sixteen-argument entry of a routine, plain C convention, every argument passed by address:
-// call code, input buffer, input dimension sizes, output buffer, output dimension sizes, input
-// offsets, output offsets, routine word, routine reals, routine value, derivative entry count, entry
-// rows, entry columns, scratch word, derivative values, failure word.
-extern "C" {
-typedef void (*DLLProcedure13)(__int64*, double*, __int64*, double*, __int64*, __int64*, __int64*, __int64*,
-                               double*, __int64*, __int64*, __int64*, __int64*, __int64*, double*, __int64*);
-}
-
-// A routine of a routine library: the names the host looks for and what it found.
+// A routine of a routine library: the names the host looks for and what it found. The entry takes
+// sixteen arguments, plain C convention, every one passed by address: call code, input buffer,
+// input dimension sizes, output buffer, output dimension sizes, input offsets, output offsets,
+// routine word, routine reals, routine value, derivative entry count, entry rows, entry columns,
+// scratch word, derivative values, failure word.
 struct DAVAVI_API DLLFunction {
   char library[64] = {};
   char routine[64] = {};
   void* handle = nullptr;
-  DLLProcedure13 entry = nullptr;
+  void (*entry)(__int64*, double*, __int64*, double*, __int64*, __int64*, __int64*, __int64*, double*, __int64*,
+                __int64*, __int64*, __int64*, __int64*, double*, __int64*) = nullptr;
 };
 
 // Told of every variable that a procedure changed.
@@ -61,10 +57,11 @@ class DAVAVI_API ConstProcValue {
   double Real() const noexcept;
   const char* String() const noexcept;
 
-  // Test control: how many times the constructor or an assignment from a value ran, ever.
+ private:
+  friend struct davavi::StandIn;
+  // How many times the constructor or an assignment from a value ran, ever.
   static long Operations() noexcept;
 
- private:
   enum Kind : int { None, Int, Dbl, Text };
   Kind m_kind;
   int m_int;
@@ -100,26 +97,11 @@ class DAVAVI_API ZQ_DynamicProcExtensions {
   ~ZQ_DynamicProcExtensions() = default;
 };
 
-// Negative statuses of the host's procedure services.
-enum ZQ_ProcedureStatus : int {
-  ZQ_ProcRoutineFailed = -1,   // the routine left a failure word
-  ZQ_ProcBadOutputs = -2,      // the routine left an output that is not a finite number
-  ZQ_ProcNoLibrary = -3,       // the routine library could not be loaded
-  ZQ_ProcIncompatible = -4,    // the routine library is older than the procedure needs
-};
-
 class DAVAVI_API ZQ_ProcedureType : public ZQ_PtrVectorObject {
  public:
   // The kinds of call a procedure serves. 0 residuals, 1 pre-call, 2 post-call, 3 Jacobian, 4
   // residuals and derivatives in one run; -1 is the record before any call.
-  enum CallType : int {
-    CallNone = -1,
-    CallResiduals = 0,
-    CallPrecall = 1,
-    CallPostcall = 2,
-    CallJacobian = 3,
-    CallResidualsAndDerivatives = 4,
-  };
+  enum CallType : int {};
 
   ZQ_ProcedureType();
   ZQ_ProcedureType(const ZQ_ProcedureType& other);
@@ -147,7 +129,7 @@ class DAVAVI_API ZQ_ProcedureType : public ZQ_PtrVectorObject {
   static bool PostsetInputs();
   bool PresetOutputs() const;
   int EnsureCompatibleDLLLoaded(int version);
-  DLLProcedure13 GetProcedure13Address(DLLFunction* function);
+  decltype(DLLFunction::entry) GetProcedure13Address(DLLFunction* function);
   int CheckIFailAndOutputs(__int64 failure, CallType type, bool report);
   int TypeSize(int typeCode) const;
   // After the filling pass: the count of output values becomes the output elements it bound.
@@ -156,7 +138,29 @@ class DAVAVI_API ZQ_ProcedureType : public ZQ_PtrVectorObject {
   bool PackRealArray(double* destination, int dimensions, const __int64* sizes);
   ZQ_IncrementalUpdate* UpdateController() const;
 
-  // Controls of the stand-in, for tests and the driver.
+ protected:
+  // Members the procedure works on directly, in the host's order.
+  __int64* m_pBuffer = nullptr;             // argument buffer, 64-bit words
+  double* m_pDerivatives = nullptr;         // derivative values the routine writes, m_lNonZeros of them
+  double* m_pRoutineReals = nullptr;        // handed to the routine as it stands
+  int m_nRoutineValue = 0;                  // handed to the routine: the language's index base
+  __int64 m_lNonZeros = 0;                  // derivative entries
+  DLLFunction* m_pFunction = nullptr;       // the routine
+  __int64 m_lRoutineWord = 0;               // handed to the routine, which counts its runs in it
+  int m_nSolverInputs = 0;                  // input elements that are solver variables
+  int m_nInputVariables = 0;                // input variable elements
+  int m_nOutputCount = 0;                   // output values of one call
+  __int64 m_lInputElements = 0;             // input elements (constants and variable elements)
+  __int64 m_lOutputElements = 0;            // output elements
+  ZQ_VarParam** m_ppVariables = nullptr;    // variable table: input elements, then output elements
+  ZQ_VarParam** m_ppCursor = nullptr;       // packing cursor into the variable table
+  double* m_pDerivativeMatrix = nullptr;    // negated derivatives the Jacobian reads; filled by the host
+  bool m_bHostFlag = true;
+  bool m_bChanged = true;                   // the inputs changed since the routine last ran
+
+ private:
+  friend struct davavi::StandIn;
+  // Controls of the stand-in, and what it saw and holds.
   static void SetAlwaysCall(bool on);
   static void SetPostsetInputs(bool on);
   // Derivative values made at the end of the sizing pass beyond one per pair of output and input
@@ -191,27 +195,7 @@ class DAVAVI_API ZQ_ProcedureType : public ZQ_PtrVectorObject {
   // Live procedure bases: a destructor that runs twice, or not at all, shows here.
   static long LiveObjects();
 
- protected:
-  // Members the procedure works on directly, in the host's order.
-  __int64* m_pBuffer = nullptr;             // argument buffer, 64-bit words
-  double* m_pDerivatives = nullptr;         // derivative values the routine writes, m_lNonZeros of them
-  double* m_pRoutineReals = nullptr;        // handed to the routine as it stands
-  int m_nRoutineValue = 0;                  // handed to the routine: the language's index base
-  __int64 m_lNonZeros = 0;                  // derivative entries
-  DLLFunction* m_pFunction = nullptr;       // the routine
-  __int64 m_lRoutineWord = 0;               // handed to the routine, which counts its runs in it
-  int m_nSolverInputs = 0;                  // input elements that are solver variables
-  int m_nInputVariables = 0;                // input variable elements
-  int m_nOutputCount = 0;                   // output values of one call
-  __int64 m_lInputElements = 0;             // input elements (constants and variable elements)
-  __int64 m_lOutputElements = 0;            // output elements
-  ZQ_VarParam** m_ppVariables = nullptr;    // variable table: input elements, then output elements
-  ZQ_VarParam** m_ppCursor = nullptr;       // packing cursor into the variable table
-  double* m_pDerivativeMatrix = nullptr;    // negated derivatives the Jacobian reads; filled by the host
-  bool m_bHostFlag = true;
-  bool m_bChanged = true;                   // the inputs changed since the routine last ran
 
- private:
   void ReleaseStorage() noexcept;
   void CopyStorage(const ZQ_ProcedureType& other) noexcept;
   friend class ZQ_ProcedureType_C;
@@ -220,7 +204,7 @@ class DAVAVI_API ZQ_ProcedureType : public ZQ_PtrVectorObject {
   __int64 m_lBufferWords = 0;
   __int64 m_lVariableSlots = 0;
   int m_nOutputWord = 0;
-  CallType m_lastCall = CallNone;
+  CallType m_lastCall = CallType(-1);
   __int64 m_lLastFailure = 0;
   bool m_bLastCheckFlag = false;
   bool m_bPresetOutputs = false;
@@ -270,6 +254,8 @@ class DAVAVI_API ZQ_ProcedureEquationType : public ZQ_EquationType, public ZQ_Co
   virtual bool Torn() const;
   virtual ZQ_VarParam* OutputVar() const;
 
+ private:
+  friend struct davavi::StandIn;
   int Number() const { return m_number; }
   int A() const { return m_a; }
   int B() const { return m_b; }
@@ -278,11 +264,9 @@ class DAVAVI_API ZQ_ProcedureEquationType : public ZQ_EquationType, public ZQ_Co
   const char* Text() const { return m_text; }
   const char* EquationName() const { return m_name; }
   static long LiveObjects();
-
-  // Test control: makes the n-th constructor from now throw std::runtime_error (1: the next).
+  // Makes the n-th constructor from now throw std::runtime_error (1: the next).
   static void ThrowOnConstruction(long n);
 
- private:
   ZQ_ProcedureType* m_procedure;
   int m_number;
   int m_a;
@@ -293,36 +277,3 @@ class DAVAVI_API ZQ_ProcedureEquationType : public ZQ_EquationType, public ZQ_Co
   char m_name[64];
 };
 
-namespace davavi {
-
-// The room a host gives a procedure object that it builds through the procedure's exported
-// constructor; procedure classes are built to fit in it.
-constexpr std::size_t kProcedureObjectBytes = 4096;
-
-// One actual argument of a procedure call, as a model states it.
-struct DAVAVI_API ProcArgument {
-  enum Kind { Integer, Real, Text, IntegerMember, TextMember, Variable, Array };
-  Kind kind = Real;
-  int integer = 0;
-  double real = 0.0;
-  std::string text;
-  ZQ_VarParam* variable = nullptr;
-  std::vector<int> sizes;                // Array: one size per dimension
-  std::vector<ZQ_VarParam*> elements;    // Array: the elements in order
-
-  static ProcArgument Int(int v);
-  static ProcArgument Dbl(double v);
-  static ProcArgument Str(const char* v);
-  // The current member of an iteration over a set holding v alone.
-  static ProcArgument IntMember(int v);
-  static ProcArgument StrMember(const char* v);
-  static ProcArgument Var(ZQ_VarParam& v);
-  static ProcArgument Vector(const std::vector<ZQ_VarParam*>& elements);
-};
-
-// One pass over the arguments, in order, closed by LastArgument.
-DAVAVI_API void ArgumentPass(ZQ_DynamicProcExtensions& procedure, const std::vector<ProcArgument>& arguments);
-// The host's binding of a procedure call: the sizing pass, then the filling pass.
-DAVAVI_API void BindArguments(ZQ_DynamicProcExtensions& procedure, const std::vector<ProcArgument>& arguments);
-
-}  // namespace davavi

@@ -1,11 +1,13 @@
-#include "host/record.h"
+#include "host/standin/record.h"
 
-#include "host/infix.h"
+#include "host/standin/access.h"
+
+#include "host/standin/infix.h"
 
 #include <cmath>
 #include <sstream>
 
-#include "host/state.h"
+#include "host/standin/state.h"
 
 using davavi::State;
 using davavi::Term;
@@ -46,7 +48,7 @@ bool Walk(const davavi::Run<Term>& s, std::size_t& at, const std::function<doubl
   switch (t.kind) {
     case Term::Int: out = t.integer; return true;
     case Term::Real: out = t.real; return true;
-    case Term::Var: out = value ? value(t.var) : t.var->NumericValue(); return true;
+    case Term::Var: out = value ? value(t.var) : davavi_test::RealValue(davavi_test::CurrentValue(*t.var)); return true;
     case Term::Op: break;
   }
   double a = 0, b = 0;

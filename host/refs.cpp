@@ -1,8 +1,10 @@
 #include "host/refs.h"
 
+#include "host/standin/access.h"
+
 #include <stdexcept>
 
-#include "host/state.h"
+#include "host/standin/state.h"
 
 ZQ_ExternalBase::ZQ_ExternalBase(ZQ_Containable* link) : m_link(link) {}
 ZQ_ExternalBase::ZQ_ExternalBase(const ZQ_ExternalBase& other) : ZQ_Containable(other), m_link(other.m_link) {}
@@ -17,8 +19,8 @@ ZQ_ExternalBase* ZQ_ExternalBase::AddProperty(ZQ_Container* registrar, const cha
   auto& s = davavi::State();
   if (s.throwOnRegistration > 0 && --s.throwOnRegistration == 0)
     throw std::runtime_error("registration refused by the host");
-  SetName(name);
-  SetParent(registrar);
+  davavi_test::SetName(*this, name);
+  davavi_test::SetParent(*this, registrar);
   s.registrations.push_back({registrar, this, name ? name : "", description != nullptr,
                              description ? description : "", false, "", direction, flag,
                              davavi_test::Form::External});
@@ -43,11 +45,11 @@ ZQ_Type* ZQ_VirtualBase::AddProperty(ZQ_Container* registrar, const char* name, 
   auto& s = davavi::State();
   if (s.throwOnRegistration > 0 && --s.throwOnRegistration == 0)
     throw std::runtime_error("registration refused by the host");
-  SetName(name);
-  SetParent(registrar);
+  davavi_test::SetName(*this, name);
+  davavi_test::SetParent(*this, registrar);
   if (m_current) {
-    m_current->SetName(name);
-    m_current->SetParent(registrar);
+    davavi_test::SetName(*m_current, name);
+    davavi_test::SetParent(*m_current, registrar);
   }
   s.registrations.push_back({registrar, this, name ? name : "", description != nullptr,
                              description ? description : "", false, "", direction, flag,
@@ -61,8 +63,8 @@ ZQ_Type* ZQ_VirtualBase::VirtualLink() {
     m_owned = m_current != nullptr;
     if (m_current) {
       // The sub-object stands in the place of the holder: same name, same parent.
-      m_current->SetName(Name());
-      m_current->SetParent(Parent());
+      davavi_test::SetName(*m_current, Name());
+      davavi_test::SetParent(*m_current, davavi_test::Parent(*this));
     }
   }
   return m_current;

@@ -14,11 +14,10 @@ class DAVAVI_API ZQ_ExternalBase : public ZQ_Containable {
   ZQ_ExternalBase* AddProperty(ZQ_Container* registrar, const char* name, const char* description, int direction,
                                bool flag);
   ZQ_Containable* ExternalLink() const { return m_link; }
-  // The host links the reference (tests and the driver do it here).
-  void SetExternalLink(ZQ_Containable* link) { m_link = link; }
   virtual const char* ExternalTypeName() = 0;
 
  private:
+  friend struct davavi::StandIn;
   ZQ_Containable* m_link;
 };
 
@@ -33,14 +32,14 @@ class DAVAVI_API ZQ_VirtualBase : public ZQ_STRINGPARAMETER {
 
   ZQ_Type* AddProperty(ZQ_Container* registrar, const char* name, const char* description, int direction, bool flag);
   ZQ_Type* VirtualLink();
-  // Replaces the current object (the host's choice of sub-object); an owned one is released.
-  void SetVirtualLink(ZQ_Type* current, bool owned);
-  ZQ_Type* CurrentIfAny() const { return m_current; }
 
   virtual ZQ_Type* NewDefaultVirtual() = 0;
   virtual const char* VirtualBaseType() = 0;
 
  private:
+  friend struct davavi::StandIn;
+  // Replaces the current object (the host's choice of sub-object); an owned one is released.
+  void SetVirtualLink(ZQ_Type* current, bool owned);
   void DropOwned();
   ZQ_Type* m_current;
   bool m_owned = false;
@@ -53,12 +52,12 @@ class DAVAVI_API ZQ_GlobalStructureRefBase : public ZQ_STRINGPARAMETER {
   ~ZQ_GlobalStructureRefBase() override;
 
   ZQ_ModelType* Dereference() const { return m_structure; }
-  void SetStructure(ZQ_ModelType* structure) { m_structure = structure; }
 
   virtual ZQ_ModelType* CreateDummyInstance() = 0;
   virtual bool CheckCompatibleStructureType(ZQ_ModelType* model) = 0;
   virtual void RemoveActivityAndCancelDependencyForPropertiesControlledBy(ZQ_Containable* controller);
 
  private:
+  friend struct davavi::StandIn;
   ZQ_ModelType* m_structure;
 };

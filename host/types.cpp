@@ -1,11 +1,14 @@
 #include "host/types.h"
 
+#include "host/standin/access.h"
+
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <string_view>
 
 #include "host/model.h"
-#include "host/state.h"
+#include "host/standin/state.h"
 
 namespace davavi {
 
@@ -53,14 +56,14 @@ bool ZQ_Containable::IsSolverVariable() const { return false; }
 void ZQ_Containable::SetName(const char* name) { m_name = name ? name : ""; }
 
 std::string ZQ_Containable::PathName(const ZQ_Containable* root) const {
-  std::string path = m_name;
+  std::string path(m_name.data(), m_name.size());
   for (const ZQ_Containable* p = m_parent; p && p != root; p = p->m_parent) {
-    if (p->m_name.empty()) continue;
+    const std::string_view name(p->m_name.data(), p->m_name.size());
+    if (name.empty()) continue;
     // An element of an array is named "ARRAY(k)" already; it stands in place of its array.
-    if (!path.empty() && path.compare(0, p->m_name.size(), p->m_name) == 0 && path.size() > p->m_name.size() &&
-        path[p->m_name.size()] == '(')
+    if (!path.empty() && path.compare(0, name.size(), name) == 0 && path.size() > name.size() && path[name.size()] == '(')
       continue;
-    path = p->m_name + "." + path;
+    path = std::string(name) + "." + path;
   }
   return path;
 }
@@ -99,11 +102,11 @@ ZQ_AssignStatus ZQ_VarParamProp::Assign(ZQ_Value* value) {
   ZQ_AssignStatus status = m_userFixed ? ZQ_AssignKept : ZQ_AssignOK;
   if (State().recording) {
     State().charge.Room(State().assignments);
-    State().assignments.push_back({this, value->Value(), value->B(), value->A(), value->K(), false, -1, status});
+    State().assignments.push_back({this, davavi_test::Value(*value), davavi_test::B(*value), davavi_test::A(*value), davavi_test::K(*value), false, -1, status});
   }
   if (!m_userFixed) {
     m_assigned = true;
-    Store(value->Value());
+    Store(davavi_test::Value(*value));
   }
   return status;
 }
@@ -156,51 +159,35 @@ void ZQ_VarParamProp::UserSet(const SUValue& v) {
   Store(v);
   m_userFixed = true;
 }
-void ZQ_VarParamProp::UserSet(double v) {
-  SUValue x;
-  x.SetReal(v);
-  UserSet(x);
-}
-void ZQ_VarParamProp::UserSetInt(int v) {
-  SUValue x;
-  x.SetInteger(v);
-  UserSet(x);
-}
-void ZQ_VarParamProp::UserSet(const char* v) {
-  SUValue x;
-  x.SetString(v);
-  UserSet(x);
-}
-
 namespace {
 
-std::string Text(const SUValue& v) { return v.Type() == ZQ_TypeString ? v.StrValue() : v.ToString(); }
+std::string Text(const SUValue& v) { return davavi_test::Type(v) == ZQ_TypeString ? davavi_test::StrValue(v) : davavi_test::ToString(v); }
 
 // Why a host refuses `v` for `p`, or "".
 std::string Refusal(const ZQ_VarParamProp& p, const SUValue& v) {
   auto bound = [&](ZQ_Value* lower, ZQ_Value* upper, double x) -> std::string {
     if (!(x == x)) return "not a number";
-    if (lower && x < lower->Value().RealValue()) return "below the lower bound " + Text(lower->Value());
-    if (upper && x > upper->Value().RealValue()) return "above the upper bound " + Text(upper->Value());
+    if (lower && x < davavi_test::RealValue(davavi_test::Value(*lower))) return "below the lower bound " + Text(davavi_test::Value(*lower));
+    if (upper && x > davavi_test::RealValue(davavi_test::Value(*upper))) return "above the upper bound " + Text(davavi_test::Value(*upper));
     return "";
   };
-  const bool number = v.Type() == ZQ_TypeInteger || v.Type() == ZQ_TypeReal;
+  const bool number = davavi_test::Type(v) == ZQ_TypeInteger || davavi_test::Type(v) == ZQ_TypeReal;
   if (auto* i = dynamic_cast<const ZQ_INTEGERPARAMETER*>(&p)) {
-    if (v.Type() != ZQ_TypeInteger) return "not a whole number";
-    return bound(i->ZQ_DefaultLOWER(), i->ZQ_DefaultUPPER(), v.IntValue());
+    if (davavi_test::Type(v) != ZQ_TypeInteger) return "not a whole number";
+    return bound(i->ZQ_DefaultLOWER(), i->ZQ_DefaultUPPER(), davavi_test::IntValue(v));
   }
   if (auto* r = dynamic_cast<const ZQ_REALPARAMETER*>(&p)) {
     if (!number) return "not a number";
-    return bound(r->ZQ_DefaultLOWER(), r->ZQ_DefaultUPPER(), v.RealValue());
+    return bound(r->ZQ_DefaultLOWER(), r->ZQ_DefaultUPPER(), davavi_test::RealValue(v));
   }
   if (auto* s = dynamic_cast<const ZQ_STRINGPARAMETER*>(&p)) {
     const ZQ_Value* valid = s->ZQ_VALIDValue();
-    if (!valid || valid->Value().SetSize() == 0) return "";
+    if (!valid || davavi_test::Value(*valid).SetSize() == 0) return "";
     const std::string text = Text(v);
-    if (valid->Value() >= text.c_str()) return "";
+    if (davavi_test::Value(*valid) >= text.c_str()) return "";
     std::string list;
-    for (int k = 0, n = valid->Value().SetSize(); k < n; ++k)
-      list += std::string(k ? ", " : "") + valid->Value().String(k);
+    for (int k = 0, n = davavi_test::Value(*valid).SetSize(); k < n; ++k)
+      list += std::string(k ? ", " : "") + davavi_test::Value(*valid).String(k);
     return "not one of " + list;
   }
   return "";
@@ -241,8 +228,8 @@ void CheckThrow() {
 static ZQ_Type* Register(ZQ_Type* self, ZQ_Container* registrar, const char* name, const char* description,
                          const char* units, int direction, bool flag, davavi_test::Form form) {
   CheckThrow();
-  self->SetName(name);
-  self->SetParent(registrar);
+  davavi_test::SetName(*self, name);
+  davavi_test::SetParent(*self, registrar);
   State().registrations.push_back({registrar, self, name ? name : "", description != nullptr,
                                    description ? description : "", units != nullptr, units ? units : "",
                                    direction, flag, form});
@@ -315,7 +302,7 @@ ZQ_REALPARAMETER& ZQ_REALPARAMETER::operator=(ZQ_REALPARAMETER&& o) {
 ZQ_REALPARAMETER::~ZQ_REALPARAMETER() = default;
 void ZQ_REALPARAMETER::InitializeSystemAttributes() {
   CountInit();
-  if (ZQ_Value* d = ZQ_DefaultVALUE()) Store(d->Value());
+  if (ZQ_Value* d = ZQ_DefaultVALUE()) Store(davavi_test::Value(*d));
 }
 ZQ_Value* ZQ_REALPARAMETER::ZQ_DefaultVALUE() const {
   static ZQ_Value v(0.0);
@@ -352,7 +339,7 @@ ZQ_Value* ZQ_REALPARAMETER::ZQ_DefaultINTEGERPHYSICALQUANTITY() const {
 const char* ZQ_REALPARAMETER::ZQ_ContainerId() { return "Parameter REALPARAMETER\tV11"; }
 void ZQ_REALPARAMETER::Store(const SUValue& v) {
   SUValue x;
-  x.SetReal(v.RealValue());
+  x.SetReal(davavi_test::RealValue(v));
   ZQ_VarParam::Store(x);
 }
 
@@ -370,7 +357,7 @@ ZQ_INTEGERPARAMETER& ZQ_INTEGERPARAMETER::operator=(const ZQ_INTEGERPARAMETER& o
 ZQ_INTEGERPARAMETER::~ZQ_INTEGERPARAMETER() = default;
 void ZQ_INTEGERPARAMETER::InitializeSystemAttributes() {
   CountInit();
-  if (ZQ_Value* d = ZQ_DefaultVALUE()) Store(d->Value());
+  if (ZQ_Value* d = ZQ_DefaultVALUE()) Store(davavi_test::Value(*d));
 }
 ZQ_Value* ZQ_INTEGERPARAMETER::ZQ_DefaultVALUE() const {
   static ZQ_Value v(0);
@@ -391,7 +378,7 @@ ZQ_Value* ZQ_INTEGERPARAMETER::ZQ_DefaultUPPER() const {
 const char* ZQ_INTEGERPARAMETER::ZQ_ContainerId() { return "Parameter INTEGERPARAMETER\tV11"; }
 void ZQ_INTEGERPARAMETER::Store(const SUValue& v) {
   SUValue x;
-  x.SetInteger(v.IntValue());
+  x.SetInteger(davavi_test::IntValue(v));
   ZQ_VarParam::Store(x);
 }
 
@@ -409,7 +396,7 @@ ZQ_STRINGPARAMETER& ZQ_STRINGPARAMETER::operator=(const ZQ_STRINGPARAMETER& o) {
 ZQ_STRINGPARAMETER::~ZQ_STRINGPARAMETER() = default;
 void ZQ_STRINGPARAMETER::InitializeSystemAttributes() {
   CountInit();
-  if (ZQ_Value* d = ZQ_DefaultVALUE()) Store(d->Value());
+  if (ZQ_Value* d = ZQ_DefaultVALUE()) Store(davavi_test::Value(*d));
 }
 ZQ_Value* ZQ_STRINGPARAMETER::ZQ_DefaultVALUE() const {
   static ZQ_Value v("");
@@ -424,8 +411,8 @@ ZQ_Value* ZQ_STRINGPARAMETER::ZQ_VALIDValue() const { return ZQ_DefaultVALID(); 
 const char* ZQ_STRINGPARAMETER::ZQ_ContainerId() { return "Parameter STRINGPARAMETER\tV11"; }
 void ZQ_STRINGPARAMETER::Store(const SUValue& v) {
   SUValue x;
-  if (v.Type() == ZQ_TypeString) x = v;
-  else x.SetString(v.ToString().c_str());
+  if (davavi_test::Type(v) == ZQ_TypeString) x = v;
+  else x.SetString(davavi_test::ToString(v).c_str());
   ZQ_VarParam::Store(x);
 }
 
@@ -443,7 +430,7 @@ ZQ_LOGICALPARAMETER& ZQ_LOGICALPARAMETER::operator=(const ZQ_LOGICALPARAMETER& o
 ZQ_LOGICALPARAMETER::~ZQ_LOGICALPARAMETER() = default;
 void ZQ_LOGICALPARAMETER::InitializeSystemAttributes() {
   CountInit();
-  if (ZQ_Value* d = ZQ_DefaultVALUE()) Store(d->Value());
+  if (ZQ_Value* d = ZQ_DefaultVALUE()) Store(davavi_test::Value(*d));
 }
 ZQ_Value* ZQ_LOGICALPARAMETER::ZQ_DefaultVALUE() const {
   static ZQ_Value v(0);
@@ -451,7 +438,7 @@ ZQ_Value* ZQ_LOGICALPARAMETER::ZQ_DefaultVALUE() const {
 }
 void ZQ_LOGICALPARAMETER::Store(const SUValue& v) {
   SUValue x;
-  x.SetLogical(v.IntValue() != 0);
+  x.SetLogical(davavi_test::IntValue(v) != 0);
   ZQ_VarParam::Store(x);
 }
 
@@ -474,11 +461,11 @@ ZQ_REALVARIABLE& ZQ_REALVARIABLE::operator=(const ZQ_REALVARIABLE& o) {
 }
 ZQ_REALVARIABLE::~ZQ_REALVARIABLE() = default;
 bool ZQ_REALVARIABLE::IsRealVariable() const { return true; }
-bool ZQ_REALVARIABLE::IsSolverVariable() const { return !IsUserFixed(); }
+bool ZQ_REALVARIABLE::IsSolverVariable() const { return IsDefaultAssignment(); }
 const char* ZQ_REALVARIABLE::ZQ_ContainerId() { return "Variable REALVARIABLE\tV11"; }
 void ZQ_REALVARIABLE::Store(const SUValue& v) {
   SUValue x;
-  x.SetReal(v.RealValue());
+  x.SetReal(davavi_test::RealValue(v));
   ZQ_VarParam::Store(x);
 }
 
@@ -499,15 +486,15 @@ ZQ_Set& ZQ_Set::operator=(const ZQ_Set& o) {
 }
 ZQ_Set::~ZQ_Set() = default;
 void ZQ_Set::Store(const SUValue& v) {
-  int type = m_setValue.Type();
-  if (v.Type() == type) {
+  int type = davavi_test::Type(m_setValue);
+  if (davavi_test::Type(v) == type) {
     m_setValue = ZQ_SetValue(v);
   } else {
     // A scalar or a set of the other kind: keep the set's kind; a scalar becomes its one element.
     m_setValue.ResetType(type);
-    if (v.Type() == ZQ_TypeString && type == ZQ_TypeStringSet) m_setValue += v.StrValue();
-    else if ((v.Type() == ZQ_TypeInteger || v.Type() == ZQ_TypeReal) && type == ZQ_TypeIntegerSet)
-      m_setValue += v.IntValue();
+    if (davavi_test::Type(v) == ZQ_TypeString && type == ZQ_TypeStringSet) m_setValue += davavi_test::StrValue(v);
+    else if ((davavi_test::Type(v) == ZQ_TypeInteger || davavi_test::Type(v) == ZQ_TypeReal) && type == ZQ_TypeIntegerSet)
+      m_setValue += davavi_test::IntValue(v);
   }
   ZQ_VarParam::Store(m_setValue);
 }

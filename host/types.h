@@ -19,28 +19,11 @@ class ZQ_ModelType;
 class ZQ_PortType;
 class ZQ_COMPONENTLISTNAME;
 
-namespace davavi {
-struct EquationRecord;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Reference counting and identity.
 
 class DAVAVI_API IUnknown {
  public:
-  // Every host object lives in host memory, so that whoever creates an element or a default
-  // object with new and whoever releases it with delete pair MyAllocate with MyFree. The
-  // allocation is noexcept: a new-expression yields null, constructing nothing, when the host
-  // has no memory.
-  static void* operator new(std::size_t size) noexcept { return MyAllocate(size); }
-  static void* operator new[](std::size_t size) noexcept { return MyAllocate(size); }
-  static void* operator new(std::size_t, void* where) noexcept { return where; }
-  static void operator delete(void* p) noexcept { MyFree(p); }
-  static void operator delete[](void* p) noexcept { MyFree(p); }
-  static void operator delete(void* p, std::size_t) noexcept { MyFree(p); }
-  static void operator delete[](void* p, std::size_t) noexcept { MyFree(p); }
-  static void operator delete(void*, void*) noexcept {}
-
   IUnknown() = default;
   IUnknown(const IUnknown&) noexcept {}
   IUnknown& operator=(const IUnknown&) noexcept { return *this; }
@@ -48,9 +31,17 @@ class DAVAVI_API IUnknown {
   virtual unsigned long AddRef();
   // The last release runs the deleting destructor.
   virtual unsigned long Release();
-  long RefCount() const { return m_refs; }
+
+ protected:
+  // Host objects live in host memory: the host's deleting destructors give it back to MyFree.
+  static void operator delete(void* p) noexcept { MyFree(p); }
+  static void operator delete(void* p, std::size_t) noexcept { MyFree(p); }
 
  private:
+  friend struct davavi::StandIn;
+  // What the stand-in makes itself; a library makes host objects in place on MyAllocate.
+  static void* operator new(std::size_t size) noexcept { return MyAllocate(size); }
+
   long m_refs = 0;
 };
 
@@ -75,16 +66,14 @@ class DAVAVI_API ZQ_Containable : public ZQ_Update {
   // Whether the solver computes this object's value (procedure arguments ask it).
   virtual bool IsSolverVariable() const;
 
+ private:
+  friend struct davavi::StandIn;
   void SetName(const char* name);
-  ZQ_Containable* Parent() const { return m_parent; }
-  void SetParent(ZQ_Containable* parent) { m_parent = parent; }
   // The dotted name from the outermost parent down ("SECTION(2).ELEMENTLENGTH"); stops below `root`.
   std::string PathName(const ZQ_Containable* root = nullptr) const;
-  // A number unique to this object within the process, used as its pattern entry.
-  __int64 Serial() const { return m_serial; }
 
- private:
-  std::string m_name;
+  // Names count against the stand-in's memory budget: every element has one.
+  std::basic_string<char, std::char_traits<char>, davavi::detail::Charged<char>> m_name;
   ZQ_Containable* m_parent = nullptr;
   __int64 m_serial;
 };
@@ -101,7 +90,6 @@ class DAVAVI_API ZQ_VarParamProp : public ZQ_Containable {
 
   // Records the assignment and takes the value unless the user fixed this property.
   virtual ZQ_AssignStatus Assign(ZQ_Value* value);
-  ZQ_AssignStatus Assign(const ZQ_Value& value) { return Assign(const_cast<ZQ_Value*>(&value)); }
   // True while the property takes assigned values (the user has not fixed it).
   bool IsDefaultAssignment() const { return !m_userFixed; }
   void SetCurrentValue(double v);
@@ -109,28 +97,32 @@ class DAVAVI_API ZQ_VarParamProp : public ZQ_Containable {
   void SetCurrentValue(const SUValue& v) { Store(v); }
 
   void AddDependent(ZQ_VarParamProp* dependent);
-  void RemoveDependent(ZQ_VarParamProp* dependent);
-  // Told when a property it depends on took a new value.
-  virtual void DependencyChanged(ZQ_VarParamProp* source);
 
   // The value, for the kinds that hold one.
-  const SUValue& CurrentValue() const { return m_value; }
   int Integer() const { return m_value.IntValue(); }
   double Real() const { return m_value.RealValue(); }
   const char* String() const { return m_value.StrValue(); }
-  // Test and driver control: a value the user set; assignments keep it.
+
+ private:
+  friend struct davavi::StandIn;
+  friend class ZQ_VarParam;
+  friend class ZQ_REALPARAMETER;
+  friend class ZQ_INTEGERPARAMETER;
+  friend class ZQ_STRINGPARAMETER;
+  friend class ZQ_LOGICALPARAMETER;
+  friend class ZQ_REALVARIABLE;
+  friend class ZQ_Set;
+  friend class ZQ_Matrix;
+
+  void RemoveDependent(ZQ_VarParamProp* dependent);
+  // Told when a property it depends on took a new value.
+  virtual void DependencyChanged(ZQ_VarParamProp* source);
+  // A value the user set; assignments keep it.
   void UserSet(const SUValue& v);
-  void UserSet(double v);
-  void UserSetInt(int v);
-  void UserSet(const char* v);
   // A value the user enters, taken as a host takes it: refused (false, nothing changed, the
   // reason in `why`) when it lies outside the bounds or the valid list the parameter declares,
   // or does not read as the parameter's kind; otherwise UserSet.
-  bool UserEnter(const SUValue& v, std::string* why = nullptr);
-  bool IsUserFixed() const { return m_userFixed; }
-  bool HasBeenAssigned() const { return m_assigned; }
-
- protected:
+  bool UserEnter(const SUValue& v, std::string* why);
   // Converts a value to this property's kind and stores it, then tells the dependents.
   virtual void Store(const SUValue& v);
   void NotifyDependents();
@@ -170,12 +162,11 @@ class DAVAVI_API ZQ_Type : public ZQ_VarParamProp {
   virtual ZQ_Type* GetPort(int& index, bool all);
   int HostPortType() const { return m_hostPortType; }
   int Direction() const { return m_direction; }
-  const char* Description() const { return m_text ? m_text->description.c_str() : ""; }
-  const char* Units() const { return m_text ? m_text->units.c_str() : ""; }
 
   static const char* ZQ_ContainerId();
 
  private:
+  friend struct davavi::StandIn;
   int m_direction = 0;
   int m_hostPortType = 0;
   bool m_toBeExported = true;
@@ -204,15 +195,14 @@ class DAVAVI_API ZQ_VarParam : public ZQ_Type {
   virtual bool IsRealVariable() const;
   virtual void* VarPtr();
 
-  // The value as a number, for the evaluator of recorded residuals.
-  double NumericValue() const { return m_value.RealValue(); }
-  // How many times InitializeSystemAttributes ran on this object.
-  int SystemAttributeInits() const { return m_inits; }
-
- protected:
-  void CountInit() { ++m_inits; }
-
  private:
+  friend struct davavi::StandIn;
+  friend class ZQ_REALPARAMETER;
+  friend class ZQ_INTEGERPARAMETER;
+  friend class ZQ_STRINGPARAMETER;
+  friend class ZQ_LOGICALPARAMETER;
+  // How many times InitializeSystemAttributes ran on this object.
+  void CountInit() { ++m_inits; }
   int m_inits = 0;
 };
 
@@ -240,7 +230,7 @@ class DAVAVI_API ZQ_REALPARAMETER : public ZQ_VarParam {
 
   static const char* ZQ_ContainerId();
 
- protected:
+ private:
   void Store(const SUValue& v) override;
 };
 
@@ -263,7 +253,7 @@ class DAVAVI_API ZQ_INTEGERPARAMETER : public ZQ_VarParam {
 
   static const char* ZQ_ContainerId();
 
- protected:
+ private:
   void Store(const SUValue& v) override;
 };
 
@@ -286,7 +276,7 @@ class DAVAVI_API ZQ_STRINGPARAMETER : public ZQ_VarParam {
 
   static const char* ZQ_ContainerId();
 
- protected:
+ private:
   void Store(const SUValue& v) override;
 };
 
@@ -301,7 +291,7 @@ class DAVAVI_API ZQ_LOGICALPARAMETER : public ZQ_VarParam {
   bool v() const { return m_value.IntValue() != 0; }
   virtual ZQ_Value* ZQ_DefaultVALUE() const;
 
- protected:
+ private:
   void Store(const SUValue& v) override;
 };
 
@@ -329,7 +319,7 @@ class DAVAVI_API ZQ_REALVARIABLE : public ZQ_VarParam {
   bool IsSolverVariable() const override;
   static const char* ZQ_ContainerId();
 
- protected:
+ private:
   void Store(const SUValue& v) override;
 };
 
@@ -352,10 +342,9 @@ class DAVAVI_API ZQ_Set : public ZQ_VarParam {
   const ZQ_SetValue& fv() const { return m_setValue; }
   const ZQ_SetValue& operator*() const { return m_setValue; }
 
- protected:
+ private:
   void Store(const SUValue& v) override;
 
- private:
   ZQ_SetValue m_setValue;
 };
 
@@ -380,13 +369,12 @@ class DAVAVI_API ZQ_COMPONENTLISTNAME : public ZQ_STRINGSET {
   ZQ_COMPONENTLISTNAME& operator=(const ZQ_COMPONENTLISTNAME&) = default;
   ~ZQ_COMPONENTLISTNAME() override;
 
-  // Bracket a procedure's routine call; the counts show whether every call was closed.
+  // Bracket a procedure's routine call.
   void BeginPropertiesCall() { ++m_propertiesCalls; ++m_openPropertiesCalls; }
   void EndPropertiesCall() { --m_openPropertiesCalls; }
-  int PropertiesCalls() const { return m_propertiesCalls; }
-  int OpenPropertiesCalls() const { return m_openPropertiesCalls; }
 
  private:
+  friend struct davavi::StandIn;
   int m_propertiesCalls = 0;
   int m_openPropertiesCalls = 0;
 };

@@ -1,5 +1,7 @@
 #include "host/values.h"
 
+#include "host/standin/value_types.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -65,7 +67,7 @@ const char* SUValue::StrValue() const { return m_str.c_str(); }
 
 void SUValue::MakeExplicit() {
   if (!m_isRange) return;
-  auto v = std::make_shared<std::vector<int>>();
+  auto v = std::make_shared<Ints>();
   if (m_hi >= m_lo) {
     v->reserve(static_cast<std::size_t>(static_cast<long long>(m_hi) - m_lo + 1));
     for (long long i = m_lo; i <= m_hi; ++i) v->push_back(static_cast<int>(i));
@@ -74,9 +76,9 @@ void SUValue::MakeExplicit() {
   m_isRange = false;
 }
 
-std::vector<int>& SUValue::MutableInts() {
+SUValue::Ints& SUValue::MutableInts() {
   MakeExplicit();
-  if (m_ints.use_count() > 1) m_ints = std::make_shared<std::vector<int>>(*m_ints);
+  if (m_ints.use_count() > 1) m_ints = std::make_shared<Ints>(*m_ints);
   return *m_ints;
 }
 
@@ -188,7 +190,7 @@ SUValue& SUValue::operator+=(const SUValue& other) {
       for (int i = 0; i < n; ++i) ints.push_back(other.Integer(i));
       return *this;
     }
-    std::vector<int> merged;
+    Ints merged;
     merged.reserve(static_cast<std::size_t>(SetSize()) + static_cast<std::size_t>(n));
     int a = 0, b = 0, na = SetSize();
     while (a < na || b < n) {
@@ -197,7 +199,7 @@ SUValue& SUValue::operator+=(const SUValue& other) {
       else { merged.push_back(Integer(a)); ++a; ++b; }
     }
     m_isRange = false;
-    m_ints = std::make_shared<std::vector<int>>(std::move(merged));
+    m_ints = std::make_shared<Ints>(std::move(merged));
   } else if (other.m_type == ZQ_TypeStringSet) {
     if (m_type != ZQ_TypeStringSet) ResetType(ZQ_TypeStringSet);
     for (const auto& s : other.m_strs) *this += s.c_str();
@@ -229,15 +231,15 @@ SUValue& SUValue::operator*=(const SUValue& other) {
       if (m_hi < m_lo) { m_lo = 0; m_hi = -1; }
       return *this;
     }
-    std::vector<int> kept;
+    Ints kept;
     for (int i = 0, n = SetSize(); i < n; ++i) {
       int pos, v = Integer(i);
       if (other.SetContains(v, pos)) kept.push_back(v);
     }
     m_isRange = false;
-    m_ints = std::make_shared<std::vector<int>>(std::move(kept));
+    m_ints = std::make_shared<Ints>(std::move(kept));
   } else if (m_type == ZQ_TypeStringSet) {
-    std::vector<std::string> kept;
+    Texts kept;
     for (const auto& s : m_strs) {
       int pos;
       if (other.SetContains(s.c_str(), pos)) kept.push_back(s);
@@ -282,6 +284,8 @@ int SUValue::CompareCI(const char* a, const char* b) {
   if (!a || !b) return (a == b) ? 0 : (a ? 1 : -1);
   return CompareNoCase(a, b);
 }
+
+bool SUValue::IsSet() const { return m_type == ZQ_TypeIntegerSet || m_type == ZQ_TypeStringSet; }
 
 std::string SUValue::ToString() const {
   std::ostringstream out;

@@ -8,10 +8,6 @@
 
 #include "host/api.h"
 
-// Type codes of a value.
-enum ZQ_ValueType { ZQ_TypeNone = 0, ZQ_TypeInteger = 1, ZQ_TypeReal = 2, ZQ_TypeString = 3,
-                    ZQ_TypeLogical = 4, ZQ_TypeIntegerSet = 10, ZQ_TypeStringSet = 13 };
-
 // A value: a scalar or a set. Integer sets ascend; string sets keep their items in ascending order
 // ignoring ASCII case, and membership ignores case as well. Integer sets are held as a plain range
 // while they are one, so ranges of any length cost nothing to build, copy or search.
@@ -24,21 +20,10 @@ class DAVAVI_API SUValue {
   SUValue& operator=(SUValue&&) noexcept = default;
   virtual ~SUValue();
 
-  int Type() const { return m_type; }
   // Empties the value and gives it a type code (10 integer set, 13 string set, or a scalar code).
   void ResetType(int type);
   // Empties the value and keeps its type code; the argument is a mode the stand-in ignores.
   void Clear(int mode);
-
-  // Scalars.
-  void SetInteger(int v);
-  void SetReal(double v);
-  void SetString(const char* v);
-  void SetLogical(bool v);
-  int IntValue() const;
-  double RealValue() const;
-  const char* StrValue() const;
-  bool IsSet() const { return m_type == ZQ_TypeIntegerSet || m_type == ZQ_TypeStringSet; }
 
   // Sets. Positions count from 0 in the set's order; SetContains reports the position of the
   // value, or where it belongs when absent.
@@ -56,23 +41,48 @@ class DAVAVI_API SUValue {
   SUValue& operator*=(const SUValue& other);  // intersection
   int operator>=(const char* v) const;        // membership: exactly 1 or 0
   int operator>=(int v) const;                // membership: exactly 1 or 0
-  bool operator==(const SUValue& other) const;
 
   // 0 when both texts are equal ignoring ASCII case; null-safe (null equals only null).
   static int CompareCI(const char* a, const char* b);
 
+ private:
+  friend struct davavi::StandIn;
+  friend class ZQ_VarParamProp;
+  friend class ZQ_REALPARAMETER;
+  friend class ZQ_INTEGERPARAMETER;
+  friend class ZQ_STRINGPARAMETER;
+  friend class ZQ_LOGICALPARAMETER;
+  friend class ZQ_REALVARIABLE;
+  friend class ZQ_Set;
+  friend class ZQ_Value;
+  friend class ZQ_IntSetValue;
+  friend class ZQ_StrSetValue;
+
+  // Scalars, and the value's type code and text.
+  int Type() const { return m_type; }
+  void SetInteger(int v);
+  void SetReal(double v);
+  void SetString(const char* v);
+  void SetLogical(bool v);
+  int IntValue() const;
+  double RealValue() const;
+  const char* StrValue() const;
+  bool IsSet() const;
+  bool operator==(const SUValue& other) const;
   std::string ToString() const;
 
- protected:
   void MakeExplicit();
-  std::vector<int>& MutableInts();
+  // Set storage counts against the stand-in's memory budget.
+  using Ints = std::vector<int, davavi::detail::Charged<int>>;
+  using Texts = std::vector<std::string, davavi::detail::Charged<std::string>>;
+  Ints& MutableInts();
 
-  int m_type = ZQ_TypeNone;
+  int m_type = 0;  // a type code, as ResetType gives it
   // Integer set: either the range [m_lo, m_hi] (empty when m_hi < m_lo) or the sorted vector.
   bool m_isRange = true;
   int m_lo = 0, m_hi = -1;
-  std::shared_ptr<std::vector<int>> m_ints;
-  std::vector<std::string> m_strs;
+  std::shared_ptr<Ints> m_ints;
+  Texts m_strs;
   // Scalars.
   int m_int = 0;
   double m_real = 0.0;
@@ -118,12 +128,9 @@ class DAVAVI_API ZQ_Value {
   void ResetValue(double v);
   void ResetValue(const char* v);
 
-  const SUValue& Value() const { return m_value; }
-  unsigned B() const { return m_b; }
-  unsigned A() const { return m_a; }
-  int K() const { return m_k; }
-
  private:
+  friend struct davavi::StandIn;
+  friend class ZQ_VarParamProp;
   SUValue m_value;
   unsigned m_b = 0, m_a = 0;
   int m_k = 0;
@@ -138,7 +145,7 @@ class DAVAVI_API ZQ_SetIter {
   int Integer() const;
   const char* String() const;
 
- protected:
+ private:
   SUValue m_set;
   int m_pos = -1;
 };

@@ -1,7 +1,13 @@
 #include "procedures/interpolate.h"
 
-// A host builds the procedure in a block of this size through the exported constructor.
-static_assert(sizeof(ZQProc_INTERPOLATE) <= davavi::kProcedureObjectBytes);
+#include <cstddef>
+
+// A host builds the procedure through the exported constructor in a block it sizes itself; the
+// object is kept within this many bytes so that a block of that size always holds it.
+namespace {
+constexpr std::size_t kProcedureObjectLimit = 4096;
+}
+static_assert(sizeof(ZQProc_INTERPOLATE) <= kProcedureObjectLimit);
 
 ZQ_ProcedureEquation::~ZQ_ProcedureEquation() = default;
 
@@ -25,6 +31,6 @@ ZQProc_INTERPOLATE::~ZQProc_INTERPOLATE() = default;
 
 const char* ZQProc_INTERPOLATE::ProcedureName() const { return "INTERP"; }
 const char* ZQProc_INTERPOLATE::DLLName() const { return "ZQSysLib"; }
-int ZQProc_INTERPOLATE::Precall(bool report) { return CallFn(CallPrecall, report); }
+int ZQProc_INTERPOLATE::Precall(bool report) { return CallFn(Kind(zq::kCallPrecall), report); }
 void ZQProc_INTERPOLATE::CreateDerivatives() { HandleDerivatives(false); }
 void ZQProc_INTERPOLATE::NegateDerivatives() { HandleDerivatives(true); }

@@ -30,13 +30,25 @@
 #include "frame/api.h"
 #include "host/procedure.h"
 
+namespace zq {
+
+// The host's call kinds, by their values.
+inline constexpr int kCallNone = -1;                      // no call yet
+inline constexpr int kCallResiduals = 0;
+inline constexpr int kCallPrecall = 1;
+inline constexpr int kCallPostcall = 2;
+inline constexpr int kCallJacobian = 3;
+inline constexpr int kCallResidualsAndDerivatives = 4;    // one run gives both
+
+}  // namespace zq
+
 // Negative statuses of the procedure's own.
 enum ZQ_ProcedureFault : int {
-  ZQ_ProcNoMemory = -11,      // an allocation of the procedure failed
+  ZQ_ProcNoMemory = -11,      // an allocation failed: the procedure's own, or the host's storage it asked for
   ZQ_ProcNoRoutine = -12,     // the host has no entry for the routine
   ZQ_ProcBadArguments = -13,  // the arguments broke the protocol
   ZQ_ProcNoEquations = -14,   // the last equations of the call could not be made
-  ZQ_ProcNotReady = -15,      // the host has not provided the buffer, the variable table or the derivatives
+  ZQ_ProcNotReady = -15,      // the buffer, the variable table or the derivatives are missing otherwise
   ZQ_ProcBadDerivatives = -16,  // the routine left a derivative that is not a finite number
 };
 
@@ -111,6 +123,8 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
 
  protected:
   static constexpr int kDimSlots = NDims + 1;
+  // A call kind of the host's type from its value.
+  static CallType Kind(int value) { return static_cast<CallType>(value); }
 
   int m_nElementCount = 0;                 // sizing: elements of the array being sized
   int m_nDimsLeft = 0;                     // sizing: dimension sizes still due for the current position
@@ -134,6 +148,9 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
   bool m_bProtocolFault = false;           // the arguments broke the protocol: every call fails
   bool m_bRunPending = false;              // the last run failed or was cut short: run at the next call
   bool m_bEquationsIncomplete = false;     // the last equations of the call could not all be made
+  bool m_bWroteBack = false;               // the last run's write-back changed a variable
+  bool m_bHostOutOfMemory = false;         // the host had no memory for the storage of the call
+  bool m_bEquationsOutOfMemory = false;    // the last equations stopped for want of memory
   __int64 m_lArgElements = -1;             // elements bound to the open position in this pass; -1: none open
 
  private:
@@ -161,13 +178,17 @@ class ZQ_API ZQ_ProcedureTemplate : public TBase, public ZQ_DynamicProcExtension
     Constants()[m_nArg] = value;
   }
   int Readiness() const;
-  // The derivatives of a routine that gives none, by forward differences: one run per solver-variable
-  // input, that input moved by DifferenceStep. The first failure of a run is the result.
+  // One run of the routine on the buffer as it stands, from the output preset to the write-back.
+  // A probe of the difference path writes nothing back and leaves the record of the last write-back.
+  int RunRoutine(int kind, bool flag, bool probe);
+  // The derivatives of a routine that gives none, by differences: one run per solver-variable input
+  // element, its word moved by DifferenceStep. The first failure is the result.
   int DifferenceDerivatives();
   static double DifferenceStep(double x);
-  // Calls visit(variable, position, column) for each input element of the first `inputs` entries of
-  // the variable table that is a solver variable, in argument order; column is the element's place
-  // among all input values (a constant takes one). A visit that answers false ends the walk.
+  // Calls visit(variable, position, element, column) for each input element of the first `inputs`
+  // entries of the variable table that is a solver variable, in argument order; element is its place
+  // within its position, column its place among all input values (a constant takes one). A visit
+  // that answers false ends the walk.
   template <class Visit>
   void WalkSolverInputs(__int64 inputs, Visit visit);
   void ClearDerivativeMatrix();

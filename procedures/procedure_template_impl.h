@@ -85,6 +85,9 @@ void ZQ_PROC::CopyMembers(const ZQ_ProcedureTemplate& o) {
   m_bProtocolFault = o.m_bProtocolFault;
   m_bRunPending = o.m_bRunPending;
   m_bEquationsIncomplete = o.m_bEquationsIncomplete;
+  m_bWroteBack = o.m_bWroteBack;
+  m_bHostOutOfMemory = o.m_bHostOutOfMemory;
+  m_bEquationsOutOfMemory = o.m_bEquationsOutOfMemory;
   m_lArgElements = o.m_lArgElements;
 
   if (o.m_pSavedOutputs && o.m_nOutputCount > 0) {
@@ -243,11 +246,12 @@ void ZQ_PROC::Element(ZQ_VarParam& v) {
   // An element before any position belongs to no argument.
   if (m_nArg < 0) Fault();
   if (m_nArg < InputArgs()) {
+    // Without a table (the host had no memory for it) nothing is kept, and no breach is recorded.
     if (m_bSizing) {
       if (v.IsSolverVariable()) ++this->m_nSolverInputs;
     } else if (this->m_ppVariables && this->m_nInputVariables < m_lVariableRoom) {
       this->m_ppVariables[this->m_nInputVariables] = &v;
-    } else {
+    } else if (this->m_ppVariables) {
       Fault();
     }
     ++this->m_nInputVariables;
@@ -258,7 +262,7 @@ void ZQ_PROC::Element(ZQ_VarParam& v) {
     const __int64 slot = static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements;
     if (this->m_ppVariables && slot < m_lVariableRoom)
       this->m_ppVariables[slot] = &v;
-    else
+    else if (this->m_ppVariables)
       Fault();
   }
   ++this->m_lOutputElements;
@@ -272,7 +276,7 @@ void ZQ_PROC::LastArgument() {
   CloseArgument();
   m_lArgElements = -1;
   if (!m_bSizing) {
-    if (open && SolverInputsNow() != this->m_nSolverInputs) Fault();
+    if (open && this->m_ppVariables && SolverInputsNow() != this->m_nSolverInputs) Fault();
     return;
   }
   if (m_nArg != TotalArgs() - 1) Fault();
@@ -281,6 +285,13 @@ void ZQ_PROC::LastArgument() {
   // An output position never opened has no offset: the outputs then start behind everything laid out.
   __int64 outputWord = m_nArg >= InputArgs() && m_nArg < TotalArgs() ? GetOffset(InputArgs()) : m_nBufferWords;
   this->FinalizeConstruction(static_cast<int>(outputWord), m_nBufferWords);
+  // What the host was just asked for and did not provide: it had no memory for it.
+  __int64 entries = 0;
+  const bool wantsDerivatives =
+      TProc::ReturnsDerivatives() &&
+      zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries) && entries > 0;
+  if (!this->m_pBuffer || (m_lVariableRoom > 0 && !this->m_ppVariables) || (wantsDerivatives && !this->m_pDerivatives))
+    m_bHostOutOfMemory = true;
   this->m_lInputElements = 0;
   this->m_lOutputElements = 0;
   this->m_nInputVariables = 0;
@@ -485,6 +496,7 @@ void ZQ_PROC::UnpackInputVars() {
   const __int64 bufferBytes = this->m_pBuffer ? 8 * static_cast<__int64>(m_nBufferWords) : 0;
   auto* bytes = reinterpret_cast<unsigned char*>(this->m_pBuffer);
   auto changed = [this](ZQ_VarParam* v) {
+    m_bWroteBack = true;
     if (ZQ_IncrementalUpdate* controller = this->UpdateController()) controller->VariableChanged(v, 0);
   };
   m_nArg = 0;
@@ -582,17 +594,19 @@ void ZQ_PROC::InitializeCStrings() {
 ZQ_PROC_TEMPLATE
 int ZQ_PROC::Readiness() const {
   if (m_bSizing || m_bProtocolFault) return ZQ_ProcBadArguments;
-  if (m_bEquationsIncomplete) return ZQ_ProcNoEquations;
+  if (m_bHostOutOfMemory) return ZQ_ProcNoMemory;
+  if (m_bEquationsIncomplete) return m_bEquationsOutOfMemory ? ZQ_ProcNoMemory : ZQ_ProcNoEquations;
   if (!this->m_pBuffer || (m_lVariableRoom > 0 && !this->m_ppVariables)) return ZQ_ProcNotReady;
   if (static_cast<__int64>(this->m_nInputVariables) + this->m_lOutputElements != m_lVariableRoom)
     return ZQ_ProcBadArguments;
   if (this->m_nOutputCount != this->m_lOutputElements) return ZQ_ProcBadArguments;
-  // The host may keep more derivative entries than the call has; never fewer, unless the routine
-  // gives no derivatives.
   __int64 entries = 0;
-  if (!zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries) ||
-      (TProc::ReturnsDerivatives() && entries > this->m_lNonZeros))
+  if (!zq_proc_detail::MultiplyCounts(this->m_lInputElements, this->m_lOutputElements, entries))
     return ZQ_ProcBadArguments;
+  // No derivative values at all (a copy whose host base could not duplicate them) is missing storage;
+  // fewer than the call has is a breach. The host may keep more.
+  if (TProc::ReturnsDerivatives() && entries > 0 && !this->m_pDerivatives) return ZQ_ProcNotReady;
+  if (TProc::ReturnsDerivatives() && entries > this->m_lNonZeros) return ZQ_ProcBadArguments;
   if (this->m_lNonZeros > 0 && !this->m_pDerivatives) return ZQ_ProcNotReady;
   if (m_nFirstOutputDim < 0 || m_nFirstOutputDim >= kDimSlots) return ZQ_ProcBadArguments;
   return 0;
@@ -603,24 +617,24 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   int kind = type;
   // After a failed or cut-short run, no earlier answer stands: the routine runs again.
   const bool retry = m_bRunPending;
-  switch (type) {
-    case ZQ_ProcedureType::CallPrecall:
-      if (!retry && this->LastCall(ZQ_ProcedureType::CallPrecall)) return 0;
+  switch (static_cast<int>(type)) {
+    case zq::kCallPrecall:
+      if (!retry && this->LastCall(Kind(zq::kCallPrecall))) return 0;
       if (this->m_pDerivatives)
         for (__int64 e = 0; e < this->m_lNonZeros; ++e) this->m_pDerivatives[e] = 0.0;
       this->m_bChanged = true;
       break;
-    case ZQ_ProcedureType::CallPostcall:
-      if (!retry && (this->LastCall(ZQ_ProcedureType::CallPostcall) || this->LastCall(ZQ_ProcedureType::CallNone)))
+    case zq::kCallPostcall:
+      if (!retry && (this->LastCall(Kind(zq::kCallPostcall)) || this->LastCall(Kind(zq::kCallNone))))
         return 0;
       this->m_bChanged = true;
       break;
-    case ZQ_ProcedureType::CallResiduals:
-    case ZQ_ProcedureType::CallJacobian:
-    case ZQ_ProcedureType::CallResidualsAndDerivatives:
-      if (type != ZQ_ProcedureType::CallResidualsAndDerivatives)
-        kind = TProc::ReturnsDerivatives() ? ZQ_ProcedureType::CallResidualsAndDerivatives : ZQ_ProcedureType::CallResiduals;
-      this->m_bChanged = !(this->LastCall(static_cast<CallType>(kind)) && !ZQ_ProcedureType::AlwaysCall() &&
+    case zq::kCallResiduals:
+    case zq::kCallJacobian:
+    case zq::kCallResidualsAndDerivatives:
+      if (kind != zq::kCallResidualsAndDerivatives)
+        kind = TProc::ReturnsDerivatives() ? zq::kCallResidualsAndDerivatives : zq::kCallResiduals;
+      this->m_bChanged = !(this->LastCall(Kind(kind)) && !ZQ_ProcedureType::AlwaysCall() &&
                            InputArgs() != 0);
       break;
     default:
@@ -635,6 +649,13 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   PackInputVars();
   if (!this->m_bChanged) return 0;
   m_bNewValues = true;
+  const int status = RunRoutine(kind, flag, false);
+  m_bRunPending = status < 0;
+  return status;
+}
+
+ZQ_PROC_TEMPLATE
+int ZQ_PROC::RunRoutine(int kind, bool flag, bool probe) {
   if (this->PresetOutputs()) PackOutputVars();
 
   __int64 failure = 1;
@@ -642,10 +663,7 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
   __int64 value = this->m_nRoutineValue;
   __int64 scratch = 0;
   int status = this->EnsureCompatibleDLLLoaded(NVersion);
-  if (status < 0) {
-    m_bRunPending = true;
-    return status;
-  }
+  if (status < 0) return status;
   ZQ_COMPONENTLISTNAME* list = this->ComponentListName();
   if (list) list->BeginPropertiesCall();
   // The entries of this call: Readiness holds them within the host's count. The routine is told
@@ -661,7 +679,6 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
       m_plRows = nullptr;
       m_plCols = nullptr;
       if (list) list->EndPropertiesCall();
-      m_bRunPending = true;
       return ZQ_ProcNoMemory;
     }
     // Output elements outer, input elements inner, both from 1; entries beyond name nothing (0).
@@ -673,29 +690,26 @@ int ZQ_PROC::CallFn(CallType type, bool flag) {
       }
     for (; e < this->m_lNonZeros; ++e) m_plRows[e] = m_plCols[e] = 0;
   }
-  DLLProcedure13 entry = this->GetProcedure13Address(this->m_pFunction);
+  const auto entry = this->GetProcedure13Address(this->m_pFunction);
   if (!entry) {
     if (list) list->EndPropertiesCall();
-    m_bRunPending = true;
     return ZQ_ProcNoRoutine;
   }
+  if (!probe) m_bWroteBack = false;
   double* buffer = reinterpret_cast<double*>(this->m_pBuffer);
   entry(&code, buffer, &m_lDimSizes[0], buffer, &m_lDimSizes[m_nFirstOutputDim], &m_lOffsets[0],
         &m_lOffsets[InputArgs()], &this->m_lRoutineWord, this->m_pRoutineReals, &value, &numbered, m_plRows,
         m_plCols, &scratch, this->m_pDerivatives, &failure);
   if (list) list->EndPropertiesCall();
 
-  status = this->CheckIFailAndOutputs(failure, static_cast<CallType>(kind), flag);
-  if (status >= 0 && this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives) && !DerivativesFinite(numbered))
+  status = this->CheckIFailAndOutputs(failure, Kind(kind), flag);
+  if (status >= 0 && this->LastCall(Kind(zq::kCallResidualsAndDerivatives)) && !DerivativesFinite(numbered))
     status = ZQ_ProcBadDerivatives;
-  if (status < 0) {
-    m_bRunPending = true;
-    return status;
-  }
-  m_bRunPending = false;
-  if (this->LastCall(ZQ_ProcedureType::CallResiduals) || this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives)) {
-    if (ZQ_ProcedureType::PostsetInputs()) UnpackInputVars();
-    if (this->LastCall(ZQ_ProcedureType::CallResidualsAndDerivatives)) P()->NegateDerivatives();
+  if (status < 0) return status;
+  if (this->LastCall(Kind(zq::kCallResiduals)) || this->LastCall(Kind(zq::kCallResidualsAndDerivatives))) {
+    // A probe's inputs are not the variables' values: nothing of them is written back.
+    if (!probe && ZQ_ProcedureType::PostsetInputs()) UnpackInputVars();
+    if (this->LastCall(Kind(zq::kCallResidualsAndDerivatives))) P()->NegateDerivatives();
   }
   return status;
 }
@@ -712,7 +726,7 @@ bool ZQ_PROC::DerivativesFinite(__int64 entries) const {
 
 ZQ_PROC_TEMPLATE
 int ZQ_PROC::Residuals(double* values, int& count) {
-  const int status = CallFn(ZQ_ProcedureType::CallResiduals, true);
+  const int status = CallFn(Kind(zq::kCallResiduals), true);
   if (status < 0 || !values) {
     count += this->m_nOutputCount;
     return status;
@@ -746,7 +760,7 @@ int ZQ_PROC::Jacobian(double* values, int& count) {
     }
   }
   const bool haveMatrix = this->m_pDerivativeMatrix != nullptr;
-  int status = haveMatrix ? CallFn(ZQ_ProcedureType::CallJacobian, true) : ZQ_ProcNoMemory;
+  int status = haveMatrix ? CallFn(Kind(zq::kCallJacobian), true) : ZQ_ProcNoMemory;
   if (status >= 0 && !TProc::ReturnsDerivatives() && m_bNewValues) status = DifferenceDerivatives();
   if (!values) return status;
   // Each row has the length the equations announced: 1 + the sizing pass's solver inputs. A walk that
@@ -761,7 +775,7 @@ int ZQ_PROC::Jacobian(double* values, int& count) {
     const __int64 inputs = breach ? 0 : InputEntries();
     const bool rowInMatrix = haveMatrix && o < this->m_lOutputElements;
     int written = 0;
-    WalkSolverInputs(inputs, [&](ZQ_VarParam&, int, __int64 entry) {
+    WalkSolverInputs(inputs, [&](ZQ_VarParam&, int, __int64, __int64 entry) {
       if (++written > announced) return false;
       values[count++] = rowInMatrix && entry < perRow ? this->m_pDerivativeMatrix[o * perRow + entry] : 0.0;
       return true;
@@ -792,13 +806,13 @@ void ZQ_PROC::WalkSolverInputs(__int64 inputs, Visit visit) {
     const __int64 elements = ElementsOf(i, dim);
     for (__int64 e = 0; e < elements && element < inputs; ++e, ++entry) {
       ZQ_VarParam* v = this->m_ppVariables[element++];
-      if (v && v->IsSolverVariable() && !visit(*v, i, entry)) return;
+      if (v && v->IsSolverVariable() && !visit(*v, i, e, entry)) return;
     }
   }
 }
 
-// Forward differences with the step sqrt(eps) * max(|x|, 1): near the square root of the rounding
-// error, with a floor so that an input at or near zero still moves the routine's inputs.
+// The step sqrt(eps) * max(|x|, 1): near the square root of the rounding error, with a floor so that
+// an input at or near zero still moves the routine's inputs.
 ZQ_PROC_TEMPLATE
 double ZQ_PROC::DifferenceStep(double x) {
   const double scale = std::fabs(x) > 1.0 ? std::fabs(x) : 1.0;
@@ -813,12 +827,16 @@ void ZQ_PROC::ClearDerivativeMatrix() {
     std::memset(this->m_pDerivativeMatrix, 0, sizeof(double) * static_cast<std::size_t>(entries));
 }
 
-// Runs the routine once per solver-variable input with that input moved, each put back after its run,
-// and writes the negated quotients into the derivative matrix. Afterwards the inputs are packed afresh
-// and the unmoved outputs put back, so that the next call sees the state before the path, whatever
-// happened. When a run fails, or the outputs cannot be kept, the matrix holds zeros and the
-// derivatives stay stale, so that the next Jacobian tries again: a row is never a mix of old and
-// new quotients.
+// One run per solver-variable input element, with that element's word in the buffer moved and every
+// other word as in the unmoved state; the negated quotients go to the derivative matrix. Moving the
+// word rather than the variable gives a variable bound at two positions one partial per position, and
+// the runs are probes: nothing is written back, so no variable changes. The unmoved state is the
+// buffer with the inputs packed from the variables; when that is not what the outputs were computed
+// from (the routine changed its inputs), one run on it gives the outputs to difference against.
+// Afterwards the buffer holds, word for word, what it held before, so the next call sees the state
+// before the path. When a run fails, a step cannot be taken or a quotient is not finite, the matrix
+// holds zeros and the derivatives stay stale, so that the next Jacobian tries again: a row is never
+// a mix of old and new quotients.
 ZQ_PROC_TEMPLATE
 int ZQ_PROC::DifferenceDerivatives() {
   const __int64 inputs = InputEntries();
@@ -828,42 +846,86 @@ int ZQ_PROC::DifferenceDerivatives() {
   const __int64 first = GetOffset(InputArgs());
   for (int k = 0; k < outputs; ++k)
     if (!WordInBuffer(first + k)) return ZQ_ProcBadArguments;
-  if (!m_pSavedOutputs && outputs > 0) {
+  if (outputs <= 0) {  // no row to fill
+    m_bNewValues = false;
+    return 0;
+  }
+  if (!m_pSavedOutputs) {
     m_pSavedOutputs = zq::AllocateArray<double>(static_cast<std::size_t>(outputs));
     if (!m_pSavedOutputs) {
       ClearDerivativeMatrix();
       return ZQ_ProcNoMemory;
     }
   }
-  for (int k = 0; k < outputs; ++k) m_pSavedOutputs[k] = zq_proc_detail::ReadReal(this->m_pBuffer + first + k);
+  // The buffer as found, then the unmoved state that each run starts from (the output words lie in
+  // the buffer, so it has at least one word).
+  const auto words = static_cast<std::size_t>(m_nBufferWords);
+  __int64* found = zq::AllocateArray<__int64>(2 * words);
+  if (!found) {
+    ClearDerivativeMatrix();
+    return ZQ_ProcNoMemory;
+  }
+  __int64* unmoved = found + words;
+  const std::size_t bytes = words * sizeof(__int64);
+  std::memcpy(found, this->m_pBuffer, bytes);
+
+  int status = 0;
+  this->m_bChanged = false;
+  PackInputVars();
+  // The inputs before the run: the routine may change them.
+  std::memcpy(unmoved, this->m_pBuffer, bytes);
+  if (this->m_bChanged || m_bWroteBack) status = RunRoutine(zq::kCallResiduals, true, true);
+  for (int k = 0; k < outputs; ++k) {
+    m_pSavedOutputs[k] = zq_proc_detail::ReadReal(this->m_pBuffer + first + k);
+    unmoved[first + k] = this->m_pBuffer[first + k];
+  }
 
   const __int64 perRow = this->m_lInputElements;
-  int status = 0;
-  WalkSolverInputs(inputs, [&](ZQ_VarParam& v, int position, __int64 column) {
-    if (column >= perRow) return false;
-    double* matrix = this->m_pDerivativeMatrix + column;
-    // Only real inputs can be moved by a small step; others keep a zero derivative.
-    double moved = 0.0;
-    const double x = v.Real();
-    if (TProc::Type(position) == 4) moved = x + DifferenceStep(x);
-    const double step = moved - x;
-    if (TProc::Type(position) != 4 || !(step > 0.0) || !std::isfinite(moved)) {
-      for (int k = 0; k < outputs; ++k) matrix[k * perRow] = 0.0;
+  if (status >= 0)
+    WalkSolverInputs(inputs, [&](ZQ_VarParam&, int position, __int64 element, __int64 column) {
+      if (column >= perRow) return false;
+      double* matrix = this->m_pDerivativeMatrix + column;
+      // Only real inputs can be moved by a small step; others keep a zero derivative.
+      if (TProc::Type(position) != 4) {
+        for (int k = 0; k < outputs; ++k) matrix[k * perRow] = 0.0;
+        return true;
+      }
+      const __int64 word = GetOffset(position) + element;
+      if (!WordInBuffer(word)) {
+        status = ZQ_ProcBadArguments;
+        return false;
+      }
+      std::memcpy(this->m_pBuffer, unmoved, bytes);
+      const double x = zq_proc_detail::ReadReal(this->m_pBuffer + word);
+      const double h = DifferenceStep(x);
+      // Forwards, or backwards where the forward step leaves the doubles.
+      double moved = x + h;
+      if (!std::isfinite(moved)) moved = x - h;
+      const double step = moved - x;
+      if (!std::isfinite(moved) || !std::isfinite(step) || step == 0.0) {
+        status = ZQ_ProcBadDerivatives;
+        return false;
+      }
+      zq_proc_detail::WriteReal(this->m_pBuffer + word, moved);
+      // Where the input packing leaves the cursor, for the output preset.
+      this->m_ppCursor = this->m_ppVariables + inputs;
+      const int run = RunRoutine(zq::kCallResiduals, true, true);
+      if (run < 0) {
+        status = run;
+        return false;
+      }
+      for (int k = 0; k < outputs; ++k) {
+        const double quotient = (zq_proc_detail::ReadReal(this->m_pBuffer + first + k) - m_pSavedOutputs[k]) / step;
+        if (!std::isfinite(quotient)) {
+          status = ZQ_ProcBadDerivatives;
+          return false;
+        }
+        matrix[k * perRow] = 0.0 - quotient;
+      }
       return true;
-    }
-    v.SetCurrentValue(moved);
-    const int run = CallFn(ZQ_ProcedureType::CallResiduals, true);
-    v.SetCurrentValue(x);
-    if (run < 0) {
-      if (status >= 0) status = run;
-      return true;
-    }
-    for (int k = 0; k < outputs; ++k)
-      matrix[k * perRow] = 0.0 - (zq_proc_detail::ReadReal(this->m_pBuffer + first + k) - m_pSavedOutputs[k]) / step;
-    return true;
-  });
-  PackInputVars();
-  for (int k = 0; k < outputs; ++k) zq_proc_detail::WriteReal(this->m_pBuffer + first + k, m_pSavedOutputs[k]);
+    });
+  std::memcpy(this->m_pBuffer, found, bytes);
+  zq::FreeArray(found);
   if (status < 0) {
     ClearDerivativeMatrix();
     m_bNewValues = true;
@@ -907,6 +969,7 @@ template <class TCaller>
 void ZQ_PROC::MakeEquations(int group, int a, __int64*& first, __int64*& second, int& equations, TCaller* caller,
                             const char* text, int b) {
   m_bEquationsIncomplete = true;
+  m_bEquationsOutOfMemory = false;
   if (!caller || m_bSizing || m_bProtocolFault) return;
   if (this->m_lOutputElements > 0 && !this->m_ppVariables) return;
   if (SolverInputsNow() != this->m_nSolverInputs) {
@@ -934,7 +997,10 @@ void ZQ_PROC::MakeEquations(int group, int a, __int64*& first, __int64*& second,
       else
         std::snprintf(name + suffix, sizeof name - suffix, "]");
       auto* equation = new ZQ_ProcedureEquation(this, number, a, caller, text, equations, b, name);
-      if (!equation) return;
+      if (!equation) {
+        m_bEquationsOutOfMemory = true;
+        return;
+      }
       ++number;
       caller->AddEquation(equation, equations, group);
       extensions->AddProcExpression(this, number - 1, equations - 1, text);

@@ -12,7 +12,7 @@
 
 #include "distribution1d/distribution1d.h"
 #include "domains/domain.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "support/host_fixture.h"
 #include "support/passes_agree.h"
 
@@ -70,17 +70,17 @@ class Road : public disttest::PassRecord {
   explicit Road(const Config& setup) : setup_(setup) {
     dom_ = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
     dist_ = static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory());
-    dom_->DISCRETIZATIONMETHOD.UserSet(setup.method.c_str());
-    dom_->NUMSECTIONS.UserSetInt(setup.sections);
-    dom_->ELEMENTBOUNDARYCONDITION.UserSet(setup.ebc.c_str());
-    if (setup.order > 0) dom_->HIGHESTORDERDERIVATIVE.UserSetInt(setup.order);
-    if (setup.spacing > 0) (*dom_->SPACINGPREFERENCE).UserSet(setup.spacing);
+    davavi_test::UserSet(dom_->DISCRETIZATIONMETHOD, setup.method.c_str());
+    davavi_test::UserSetInt(dom_->NUMSECTIONS, setup.sections);
+    davavi_test::UserSet(dom_->ELEMENTBOUNDARYCONDITION, setup.ebc.c_str());
+    if (setup.order > 0) davavi_test::UserSetInt(dom_->HIGHESTORDERDERIVATIVE, setup.order);
+    if (setup.spacing > 0) davavi_test::UserSet((*dom_->SPACINGPREFERENCE), setup.spacing);
     for (std::size_t k = 0; k < setup.sectionSpacings.size(); ++k)
-      (*(*dom_->SECTION)(static_cast<int>(k) + 1).SPACINGPREFERENCE).UserSet(setup.sectionSpacings[k]);
+      davavi_test::UserSet((*(*dom_->SECTION)(static_cast<int>(k) + 1).SPACINGPREFERENCE), setup.sectionSpacings[k]);
     for (std::size_t k = 0; k < setup.locations.size(); ++k)
-      (*(*dom_->SECTION)(static_cast<int>(k) + 2).LOCATION).UserSet(setup.locations[k]);
-    if (setup.idx) dist_->INTEGRALS.UserSet("idx");
-    dist_->XDOMAIN.SetExternalLink(dom_);
+      davavi_test::UserSet((*(*dom_->SECTION)(static_cast<int>(k) + 2).LOCATION), setup.locations[k]);
+    if (setup.idx) davavi_test::UserSet(dist_->INTEGRALS, "idx");
+    davavi_test::SetExternalLink(dist_->XDOMAIN, dom_);
     // The domain's first call on fresh sections reads locations that only that call assigns;
     // the second call is the consistent one.
     dom_->ExecuteAssignments(1, 1);
@@ -101,7 +101,7 @@ class Road : public disttest::PassRecord {
 
   ZQ_DOMAIN& Domain() { return *dom_; }
   ZQ_DISTRIBUTION1D& Dist() { return *dist_; }
-  const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
+  const davavi::EquationRecord& Record() const { return *davavi_test::RecordIfAny(*dist_); }
   const std::vector<davavi::StructureInstance>& Structure() const { return Record().structure; }
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
 
@@ -124,7 +124,7 @@ class Road : public disttest::PassRecord {
   const std::map<const ZQ_VarParam*, TermId>& Terms() {
     if (terms_.empty()) {
       auto add = [&](ZQ_BASE_I& arr, Kind kind) {
-        const ZQ_SetValue& keys = arr.Keys();
+        const ZQ_SetValue& keys = davavi_test::Keys(arr);
         for (int p = 0, n = keys.SetSize(); p < n; ++p) {
           int k = keys.Integer(p);
           terms_[static_cast<ZQ_VarParam*>(arr.Find(k))] = {kind, k};

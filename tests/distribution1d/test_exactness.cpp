@@ -2,8 +2,6 @@
 // D2DX2 its derivatives and IDX its interval integrals, the recorded residual vanishes up to the
 // template's degree and not one degree higher.
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <set>
@@ -62,30 +60,8 @@ int Degree(int t, bool unequalSpacings) {
 
 using disttest::Monomial;
 
-// What the written precision of a collocation template's constants can explain: each constant
-// written to four or five decimals off by one unit of its last decimal (shorter ones, such as
-// 1.5 and 4.0, are exact values), and each node off its
-// exact collocation position by 1e-5 of the element, which moves p by at most m * 1e-5 per
-// unit weight. Values of p stay within [0, 1] on the element.
-double PrecisionBound(int t, int m) {
-  const std::string text(zq::d1::kCatalogue.TextOf(t));
-  double bound = 0.0, weights = 0.0;
-  for (std::size_t p = 0; p < text.size(); ++p) {
-    if (!std::isdigit(static_cast<unsigned char>(text[p])) || (p > 0 && (std::isalnum(static_cast<unsigned char>(text[p - 1])) || text[p - 1] == '^' || text[p - 1] == '+' || text[p - 1] == '.')))
-      continue;
-    std::size_t e = p;
-    while (e < text.size() && (std::isdigit(static_cast<unsigned char>(text[e])) || text[e] == '.')) ++e;
-    const std::string lit = text.substr(p, e - p);
-    const std::size_t dot = lit.find('.');
-    if (dot != std::string::npos) {
-      const std::string decimals = lit.substr(dot + 1);
-      if (decimals.size() >= 4) bound += std::pow(10.0, -static_cast<double>(decimals.size()));
-      weights += std::fabs(std::strtod(lit.c_str(), nullptr));
-    }
-    p = e;
-  }
-  return bound + weights * m * 1e-5;
-}
+// What the written precision of a collocation template's constants can explain (support/stencils.h).
+double PrecisionBound(int t, int m) { return disttest::PrecisionBound(zq::d1::kCatalogue.TextOf(t), m); }
 
 // Residuals measured against what may remain of them: the precision bound for collocation
 // templates, 1e-8 (rounding) for the exact coefficients of the difference templates.
@@ -114,8 +90,8 @@ class Direct {
  public:
   explicit Direct(const disttest::AxisData& a) : x_(a) {
     dist_ = static_cast<ZQ_DISTRIBUTION1D*>(DISTRIBUTION1DFactory());
-    dist_->XDOMAIN.SetExternalLink(&x_.Domain());
-    dist_->INTEGRALS.UserSet("idx");
+    davavi_test::SetExternalLink(dist_->XDOMAIN, &x_.Domain());
+    davavi_test::UserSet(dist_->INTEGRALS, "idx");
     dist_->ExecuteAssignments(1, 1);
     dist_->SetDims();
     EXPECT_GE(dist_->SetUpEquations(), 0);
@@ -133,7 +109,7 @@ class Direct {
   }
   ~Direct() { dist_->Release(); }
 
-  const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return davavi_test::RecordIfAny(*dist_)->expressions; }
   const disttest::Terms& Terms() const { return terms_; }
   const disttest::DomainData& X() const { return x_; }
   d1test::TermId Id(const ZQ_VarParam* p) const {
@@ -241,9 +217,9 @@ TEST_F(Exactness, EveryTemplateOnDomainsSetDirectly) {
           SCOPED_TRACE(a.Name());
           Direct direct(a);
           Check(direct, worst);
-          const double allowance = a.Collocation() ? disttest::kFiveDecimals : disttest::kExactCoefficients;
           disttest::CheckExactness(direct.Expressions(), direct.Terms(), {&direct.X()},
-                                   [&](int) { return allowance; }, byNodes);
+                                   [&](int t, int, int m) { return a.Collocation() ? PrecisionBound(t, m) : 0.0; },
+                                   byNodes);
         }
       }
     }

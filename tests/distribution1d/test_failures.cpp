@@ -15,7 +15,7 @@ using d1test::Road;
 TEST(UnfinishedAssignments, FailBothEquationPasses) {
   Road road(Request("CFD4", 1, "Backward", 1, false));
   // Without the integral, the integral's key set reaches to -ENDNODE, beyond int at INT_MIN.
-  road.Domain().ENDNODE.UserSetInt(INT_MIN);
+  davavi_test::UserSetInt(road.Domain().ENDNODE, INT_MIN);
   EXPECT_LT(road.Dist().ExecuteAssignments(1, 1), 0);
   road.Dist().SetDims();
   EXPECT_LT(road.Dist().SetUpEquations(), 0);
@@ -30,9 +30,9 @@ TEST(UnfinishedAssignments, ALaterRunThatFinishesClearsThem) {
   Road road(Request("BFD1", 1, "Backward", 1, false));
   const int equations = road.Dist().SetUpEquations();
   ASSERT_GT(equations, 0);
-  road.Domain().ENDNODE.UserSetInt(INT_MIN);
+  davavi_test::UserSetInt(road.Domain().ENDNODE, INT_MIN);
   ASSERT_LT(road.Dist().ExecuteAssignments(1, 1), 0);
-  road.Domain().ENDNODE.UserSetInt(8);
+  davavi_test::UserSetInt(road.Domain().ENDNODE, 8);
   EXPECT_EQ(road.Dist().ExecuteAssignments(1, 1), 0);
   road.Dist().SetDims();
   EXPECT_EQ(road.Dist().SetUpEquations(), equations);
@@ -42,7 +42,7 @@ TEST(UnfinishedAssignments, ALaterRunThatFinishesClearsThem) {
 // source does, and a copy of a finished one makes the same equations.
 TEST(UnfinishedAssignments, TravelWithAssignment) {
   Road failed(Request("BFD1", 1, "Backward", 1, false));
-  failed.Domain().ENDNODE.UserSetInt(INT_MIN);
+  davavi_test::UserSetInt(failed.Domain().ENDNODE, INT_MIN);
   ASSERT_LT(failed.Dist().ExecuteAssignments(1, 1), 0);
   Road done(Request("BFD1", 1, "Backward", 1, false));
   const int equations = done.Dist().SetUpEquations();

@@ -91,8 +91,8 @@ TEST_F(Frame, IdentityAndEvaluation) {
   // A default distribution made for the host: registered, no owner, no reference added.
   ZQ_Type* made = virt.NewDefaultVirtual();
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->RefCount(), 0);
-  delete made;
+  EXPECT_EQ(davavi_test::RefCount(*made), 0);
+  davavi_test::Delete(made);
   d->Release();
 }
 
@@ -103,7 +103,7 @@ TEST_F(Frame, CreationWithoutMemory) {
   EXPECT_TRUE(davavi_test::Registrations().empty());
   ZQ_DISTRIBUTION1D* d = NewDistribution();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->RefCount(), 1);
+  EXPECT_EQ(davavi_test::RefCount(*d), 1);
   d->Release();
 }
 
@@ -115,7 +115,7 @@ TEST_F(Frame, AssignmentCopiesTheBookkeeping) {
   b->LocalEquationCount = 11;
   b->LocalNonZeroCount = 13;
   b->Owner = owner;
-  b->HIGHESTORDERXDERIVATIVE.UserSetInt(2);
+  davavi_test::UserSetInt(b->HIGHESTORDERXDERIVATIVE, 2);
   *a = *b;
   EXPECT_EQ(a->FirstGroup, 7);
   EXPECT_EQ(a->LocalEquationCount, 11);
@@ -167,12 +167,12 @@ TEST_F(Frame, AssignmentSequence) {
       EXPECT_EQ(log[k].pass, passes[k]);
     }
   }
-  EXPECT_EQ(log[4].value.IntValue(), 1);  // the domain's HIGHESTORDERDERIVATIVE
-  EXPECT_EQ(log[5].value.IntValue(), 1);
-  EXPECT_STREQ(log[6].value.StrValue(), "None");
+  EXPECT_EQ(davavi_test::IntValue(log[4].value), 1);  // the domain's HIGHESTORDERDERIVATIVE
+  EXPECT_EQ(davavi_test::IntValue(log[5].value), 1);
+  EXPECT_STREQ(davavi_test::StrValue(log[6].value), "None");
   // Default domain: 8 intervals, HIGHESTORDERDERIVATIVE 1, no integrals.
-  EXPECT_EQ(d.ZQ_VALUE_SET1.v().ToString(), ZQ_IntSetValue(0, 8).ToString());
-  EXPECT_EQ(d.ZQ_DDX_SET1.v().ToString(), ZQ_IntSetValue(0, 8).ToString());
+  EXPECT_EQ(davavi_test::ToString(d.ZQ_VALUE_SET1.v()), davavi_test::ToString(ZQ_IntSetValue(0, 8)));
+  EXPECT_EQ(davavi_test::ToString(d.ZQ_DDX_SET1.v()), davavi_test::ToString(ZQ_IntSetValue(0, 8)));
   EXPECT_EQ(d.ZQ_D2DX2_SET1.v().SetSize(), 0);
   EXPECT_EQ(d.ZQ_IDX_SET1.v().SetSize(), 0);
 }
@@ -195,7 +195,7 @@ TEST_F(Frame, IndexSetsFollowOrderAndIntegrals) {
     c.idx = k.idx;
     Road road(c);
     ZQ_DISTRIBUTION1D& d = road.Dist();
-    d.HIGHESTORDERXDERIVATIVEUSED.UserSetInt(k.order);
+    davavi_test::UserSetInt(d.HIGHESTORDERXDERIVATIVEUSED, k.order);
     d.ExecuteAssignments(1, 1);
     EXPECT_EQ(d.ZQ_DDX_SET1.v().SetSize(), k.ddxSize);
     EXPECT_EQ(d.ZQ_DDX_SET1.v().Integer(0), 0);
@@ -244,7 +244,7 @@ TEST_F(Frame, UnlinkedDomain) {
   __int64* second = pattern.data();
   EXPECT_EQ(d->JacPattern(first, second, nullptr), 4);
   EXPECT_EQ(first, pattern.data());
-  EXPECT_TRUE(d->RecordIfAny() == nullptr || d->RecordIfAny()->expressions.empty());
+  EXPECT_TRUE(davavi_test::RecordIfAny(*d) == nullptr || davavi_test::RecordIfAny(*d)->expressions.empty());
   d->Release();
 }
 
@@ -283,7 +283,7 @@ TEST_F(Frame, NoInstances) {
   c.idx = false;
   Road road(c);
   // After the domain's assignments, which refuse a method outside the ten.
-  road.Domain().DISCRETIZATIONMETHOD.UserSet("none");
+  davavi_test::UserSet(road.Domain().DISCRETIZATIONMETHOD, "none");
   davavi_test::Reset();
   davavi_test::SetBaseEquationCount(6);
   davavi_test::SetBaseJacPatternCount(6);
@@ -302,8 +302,8 @@ TEST_F(Frame, NoInstances) {
 // A distribution on the road's domain whose arrays hold no element yet, assigned and bound.
 ZQ_DISTRIBUTION1D* FreshOn(Road& road) {
   ZQ_DISTRIBUTION1D* d = NewDistribution();
-  d->XDOMAIN.SetExternalLink(&road.Domain());
-  d->INTEGRALS.UserSet("idx");
+  davavi_test::SetExternalLink(d->XDOMAIN, &road.Domain());
+  davavi_test::UserSet(d->INTEGRALS, "idx");
   d->ExecuteAssignments(1, 1);
   d->SetDims();
   return d;
@@ -327,18 +327,24 @@ TEST_F(Frame, NoMemoryEndsEitherPass) {
       davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
       __int64* first = pattern.data();
       __int64* second = pattern.data();
+      const long before = davavi_test::AllocationCalls();
       davavi_test::FailAllocationAt(n);
       const int result = structure ? d->SetUpEquations() : d->JacPattern(first, second, nullptr);
       davavi_test::FailAllocationAt(0);
-      const davavi::EquationRecord* rec = d->RecordIfAny();
+      // Past the pass's last allocation the sweep is done; an allocation it could do without
+      // (a table that only speeds it up) may fail and leave a whole pass.
+      const bool reached = davavi_test::AllocationCalls() - before >= n;
+      const davavi::EquationRecord* rec = davavi_test::RecordIfAny(*d);
       const std::size_t made = !rec ? 0 : structure ? rec->structure.size() : rec->expressions.size();
       if (result >= 0) {
         EXPECT_EQ(result, static_cast<int>(all)) << n;
         EXPECT_EQ(made, all);
         d->Release();
-        break;
+        if (!reached) break;
+        continue;
       }
       ++failures;
+      EXPECT_TRUE(reached) << n << ": a pass failed with every allocation served";
       EXPECT_EQ(result, -1) << n;
       EXPECT_LT(made, all) << n;
       if (rec) {
@@ -349,6 +355,7 @@ TEST_F(Frame, NoMemoryEndsEitherPass) {
       }
       EXPECT_EQ(structure ? d->LocalEquationCount : d->LocalNonZeroCount, 0) << n;
       d->Release();
+      if (!reached) break;
     }
     EXPECT_GT(failures, 10);
   }
@@ -376,7 +383,7 @@ TEST_F(Frame, KeysBeyondIntEndThePasses) {
     c.order = k.order;
     Road road(c);
     ZQ_SECTIONDATAMODEL& first = road.Section(1);
-    first.BASE.UserSetInt(INT_MAX - first.NODECOUNT.v() + (k.lastNodeAtMax ? 0 : 2));
+    davavi_test::UserSetInt(first.BASE, INT_MAX - first.NODECOUNT.v() + (k.lastNodeAtMax ? 0 : 2));
     road.Passes();
     EXPECT_EQ(road.StructureResult(), -1);
     EXPECT_EQ(road.ExpressionResult(), -1);
@@ -395,7 +402,7 @@ TEST_F(Frame, EndNodeAtIntMinFailsTheAssignments) {
     Config c;
     c.idx = idx;
     Road road(c);
-    road.Domain().ENDNODE.UserSetInt(INT_MIN);
+    davavi_test::UserSetInt(road.Domain().ENDNODE, INT_MIN);
     davavi_test::Reset();
     const long status = road.Dist().ExecuteAssignments(1, 1);
     int integralSets = 0;

@@ -256,7 +256,7 @@ TEST_F(Walk, OnlyTheIntegralStartWhenNoMethodMatches) {
   Road road(s);
   // Set on the domain after its assignments: its own assignments refuse a method outside the ten,
   // and a distribution refuses a domain whose assignments failed.
-  road.Domain().DISCRETIZATIONMETHOD.UserSet("CFD3");
+  davavi_test::UserSet(road.Domain().DISCRETIZATIONMETHOD, "CFD3");
   road.Passes();
   ASSERT_EQ(road.Expressions().size(), 1u);
   EXPECT_EQ(road.Expressions()[0].name, "ZQ_Eqn1");
@@ -300,8 +300,8 @@ TEST_F(Walk, DerivativeOrdersAndIntegrals) {
     s.method = c.method;
     s.idx = c.idx;
     Road road(s);
-    road.Dist().HIGHESTORDERXDERIVATIVE.UserSetInt(c.hoxd);
-    road.Dist().HIGHESTORDERXDERIVATIVEUSED.UserSetInt(c.hoxdu);
+    davavi_test::UserSetInt(road.Dist().HIGHESTORDERXDERIVATIVE, c.hoxd);
+    davavi_test::UserSetInt(road.Dist().HIGHESTORDERXDERIVATIVEUSED, c.hoxdu);
     road.Dist().ExecuteAssignments(1, 1);
     road.Dist().SetDims();
     road.Passes();
@@ -422,7 +422,7 @@ TEST_F(Walk, Cfd4UnorderedLengths) {
   s.order = 1;
   s.idx = false;
   Road road(s);
-  road.Section(1).ELEMENTLENGTH.UserSet(std::nan(""));
+  davavi_test::UserSet(road.Section(1).ELEMENTLENGTH, std::nan(""));
   road.Passes();
   EXPECT_EQ(KeysOf(road, 41), (std::vector<int>{8}));
   EXPECT_EQ(KeysOf(road, 42), (std::vector<int>{7}));
@@ -484,6 +484,19 @@ struct LoadsSeen {
   }
 };
 
+// Two walks of the road's catalogue, the host reading nothing and then every term.
+std::vector<LoadsSeen> WalksSeeingLoads(Road& road) {
+  std::vector<LoadsSeen> walks(2);
+  for (int w = 0; w < 2; ++w) {
+    davavi_test::SetTermReading(w == 1);
+    zq::d1::HostContext ctx(road.Dist(), road.Domain());
+    zq::dist::SeeingLoads<zq::d1::HostContext, LoadsSeen> seeing(ctx, walks[w]);
+    EXPECT_TRUE(zq::dist::Walk<zq::d1::kCatalogue>(seeing, walks[w]));
+  }
+  davavi_test::SetTermReading(false);
+  return walks;
+}
+
 // Along a node loop each statement loads, while the host reads its terms, the elements of its
 // furthest term of each array four nodes further on, whatever the host and on every walk.
 TEST_F(Walk, LoadsAheadFourNodesAlongTheLoopOnEveryWalk) {
@@ -492,14 +505,7 @@ TEST_F(Walk, LoadsAheadFourNodesAlongTheLoopOnEveryWalk) {
   s.idx = false;
   Road road(s);
   road.Passes();
-  std::vector<LoadsSeen> walks(2);
-  for (int w = 0; w < 2; ++w) {
-    davavi_test::SetTermReading(w == 1);
-    zq::d1::HostContext ctx(road.Dist(), road.Domain());
-    zq::dist::SeeingLoads<zq::d1::HostContext, LoadsSeen> seeing(ctx, walks[w]);
-    ASSERT_TRUE(zq::dist::Walk<zq::d1::kCatalogue>(seeing, walks[w]));
-  }
-  davavi_test::SetTermReading(false);
+  const std::vector<LoadsSeen> walks = WalksSeeingLoads(road);
   EXPECT_EQ(walks[0].instances, walks[1].instances);
   // "ZQ_Eqn3" at node i: D(i) * h + V(i-1) - V(i), its nodes 1 ... 16 in one loop.
   int seen = 0;
@@ -512,6 +518,35 @@ TEST_F(Walk, LoadsAheadFourNodesAlongTheLoopOnEveryWalk) {
     EXPECT_EQ(names, want) << i;
   }
   EXPECT_EQ(seen, 16);
+}
+
+// Along a loop over OCFE elements, entering an element loads the elements that its statements
+// meet at the next element, each once: VALUE and DDX at the next element's four nodes (DDX at
+// both its ends, for either boundary condition), those that exist.
+TEST_F(Walk, LoadsTheNextElementAlongAnElementLoop) {
+  Config s;
+  s.method = "OCFE3";
+  s.spacing = 1.0 / 12;
+  s.order = 1;
+  s.idx = false;
+  Road road(s);
+  road.Passes();
+  const int end = road.EndNode();
+  ASSERT_EQ(road.NumSections(), 1);
+  ASSERT_GE(road.NumElements(1), 3);
+  const std::vector<LoadsSeen> walks = WalksSeeingLoads(road);
+  EXPECT_EQ(walks[0].instances, walks[1].instances);
+  // "ZQ_Eqn76", the slope at b + 1, is the first statement of element e, which starts at b.
+  int e = 0;
+  for (const auto& [name, loads] : walks[0].instances) {
+    if (name != "ZQ_Eqn76") continue;
+    const int next = 3 * ++e;
+    std::multiset<std::string> names, want;
+    for (const ZQ_VarParam* element : loads) names.insert(road.Name(element));
+    for (int n = next; n <= std::min(next + 3, end); ++n) want.insert({"V(" + std::to_string(n) + ")", "D(" + std::to_string(n) + ")"});
+    EXPECT_EQ(names, want) << "element " << e;
+  }
+  EXPECT_EQ(e, road.NumElements(1));
 }
 
 }  // namespace

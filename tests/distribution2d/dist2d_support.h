@@ -12,7 +12,7 @@
 
 #include "distribution2d/distribution2d.h"
 #include "domains/domain.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "support/axes.h"
 #include "support/host_fixture.h"
 #include "support/passes_agree.h"
@@ -47,8 +47,8 @@ class Grid {
     x_ = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
     y_ = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
     dist_ = static_cast<ZQ_DISTRIBUTION2D*>(DISTRIBUTION2DFactory());
-    dist_->XDOMAIN.SetExternalLink(x_);
-    dist_->YDOMAIN.SetExternalLink(y_);
+    davavi_test::SetExternalLink(dist_->XDOMAIN, x_);
+    davavi_test::SetExternalLink(dist_->YDOMAIN, y_);
   }
   ~Grid() {
     dist_->Release();
@@ -60,9 +60,9 @@ class Grid {
 
   // The numbering as the statements read it, without running the domains' assignments.
   void Set(ZQ_DOMAIN& d, const Axis& a) {
-    d.ENDNODE.UserSetInt(a.end);
+    davavi_test::UserSetInt(d.ENDNODE, a.end);
     d.INTERIOR.SetCurrentValue(Ints(a.interior));
-    d.HIGHESTORDERDERIVATIVE.UserSetInt(a.order);
+    davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, a.order);
   }
   void Set(const Axis& x, const Axis& y) {
     Set(*x_, x);
@@ -70,9 +70,9 @@ class Grid {
   }
   // A domain placed by its own assignments.
   void Place(ZQ_DOMAIN& d, const char* method, int sections, int order) {
-    d.DISCRETIZATIONMETHOD.UserSet(method);
-    d.NUMSECTIONS.UserSetInt(sections);
-    d.HIGHESTORDERDERIVATIVE.UserSetInt(order);
+    davavi_test::UserSet(d.DISCRETIZATIONMETHOD, method);
+    davavi_test::UserSetInt(d.NUMSECTIONS, sections);
+    davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, order);
     // The first call on fresh sections reads locations that only that call assigns.
     d.ExecuteAssignments(1, 1);
     d.ExecuteAssignments(1, 1);
@@ -100,9 +100,9 @@ class Road : public disttest::PassRecord {
         bool bind = true)
       : x_(x), y_(y) {
     dist_ = static_cast<ZQ_DISTRIBUTION2D*>(DISTRIBUTION2DFactory());
-    dist_->XDOMAIN.SetExternalLink(&x_.Domain());
-    dist_->YDOMAIN.SetExternalLink(&y_.Domain());
-    if (!integrals.empty()) dist_->INTEGRALS.UserSet(ZQ_StrSetValue(disttest::SetLiteral(integrals).c_str()));
+    davavi_test::SetExternalLink(dist_->XDOMAIN, &x_.Domain());
+    davavi_test::SetExternalLink(dist_->YDOMAIN, &y_.Domain());
+    if (!integrals.empty()) davavi_test::UserSet(dist_->INTEGRALS, ZQ_StrSetValue(disttest::SetLiteral(integrals).c_str()));
     dist_->ExecuteAssignments(1, 1);
     if (bind) dist_->SetDims();
   }
@@ -118,9 +118,9 @@ class Road : public disttest::PassRecord {
   const disttest::DomainData& X() const { return x_; }
   const disttest::DomainData& Y() const { return y_; }
   std::vector<const disttest::DomainData*> Axes() const { return {&x_, &y_}; }
-  const davavi::EquationRecord* RecordIfAny() const { return dist_->RecordIfAny(); }
-  const std::vector<davavi::StructureInstance>& Structure() const { return dist_->RecordIfAny()->structure; }
-  const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  const davavi::EquationRecord* RecordIfAny() const { return davavi_test::RecordIfAny(*dist_); }
+  const std::vector<davavi::StructureInstance>& Structure() const { return davavi_test::RecordIfAny(*dist_)->structure; }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return davavi_test::RecordIfAny(*dist_)->expressions; }
 
   // Every term the passes named; made on first call, after the passes.
   const disttest::Terms& Terms() {

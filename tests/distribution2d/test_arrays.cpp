@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/typed_arrays.h"
 #include "dist2d_support.h"
 
 namespace {
@@ -23,11 +24,11 @@ TEST_F(Arrays2D, FindOrCreateByTwoKeys) {
   EXPECT_NE(&e23, &e20);
   // Found again, not made again, through either accessor and after other keys came in.
   EXPECT_EQ(&a(2, 3), &e23);
-  EXPECT_EQ(a.At(3, 2), &e32);
+  EXPECT_EQ(disttest::ElementAt(a, 3, 2), &e32);
   EXPECT_EQ(static_cast<ZQ_Type*>(&e20), a.Find(2, 0));
   EXPECT_TRUE(e23.IsDerivative());
-  EXPECT_EQ(d2test::Items(a.Keys(0)), (std::vector<int>{2, 3}));
-  EXPECT_EQ(d2test::Items(a.Keys(1)), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(d2test::Items(a.m_KeySets[0]), (std::vector<int>{2, 3}));
+  EXPECT_EQ(d2test::Items(a.m_KeySets[1]), (std::vector<int>{0, 2, 3}));
 
   Reals r;
   ZQ_REALVARIABLE& v = r(-1, 4);
@@ -48,13 +49,13 @@ TEST_F(Arrays2D, NewElementsAndNoMemory) {
   EXPECT_NE(dynamic_cast<ZQ_PARTIALDERIVATIVE*>(d), nullptr);
   EXPECT_NE(dynamic_cast<ZQ_REALVARIABLE*>(v), nullptr);
   EXPECT_EQ(dynamic_cast<ZQ_PARTIALDERIVATIVE*>(v), nullptr);
-  delete d;
-  delete v;
+  davavi_test::Delete(d);
+  davavi_test::Delete(v);
   davavi_test::FailAllAllocations(true);
   EXPECT_EQ(a.NewElement(), nullptr);
-  EXPECT_EQ(a.At(1, 1), nullptr);
+  EXPECT_EQ(disttest::ElementAt(a, 1, 1), nullptr);
   davavi_test::FailAllAllocations(false);
-  EXPECT_NE(a.At(1, 1), nullptr);
+  EXPECT_NE(disttest::ElementAt(a, 1, 1), nullptr);
 }
 
 TEST_F(Arrays2D, Holders) {
@@ -68,7 +69,7 @@ TEST_F(Arrays2D, Holders) {
   EXPECT_STREQ(vd.VirtualBaseType(), matrix);
   EXPECT_STREQ(vr.VirtualBaseType(), matrix);
   Reals linked;
-  xr.SetExternalLink(&linked);
+  davavi_test::SetExternalLink(xr, &linked);
   EXPECT_EQ(&*xr, &linked);
   // A default array for the host: of the holder's type, bound to no index set.
   for (ZQ_VirtualBase* holder : {static_cast<ZQ_VirtualBase*>(&vd), static_cast<ZQ_VirtualBase*>(&vr)}) {
@@ -76,9 +77,9 @@ TEST_F(Arrays2D, Holders) {
     ASSERT_NE(made, nullptr);
     auto* array = dynamic_cast<ZQ_BASE_II*>(made);
     ASSERT_NE(array, nullptr);
-    EXPECT_EQ(array->DeclaredSet(0), nullptr);
-    EXPECT_EQ(array->DeclaredSet(1), nullptr);
-    delete made;
+    EXPECT_EQ(array->m_declaredSets[0], nullptr);
+    EXPECT_EQ(array->m_declaredSets[1], nullptr);
+    davavi_test::Delete(made);
   }
   EXPECT_NE(dynamic_cast<Derivs*>(&*vd), nullptr);
   EXPECT_EQ(&*vr, vr.VirtualLink());
@@ -115,8 +116,8 @@ TEST_F(Arrays2D, SetDimsBindsEveryArrayThenTheBase) {
   d.SetDims();
   for (const Binding& b : Bindings(d, g.Y())) {
     SCOPED_TRACE(b.array);
-    EXPECT_EQ(b.bound->DeclaredSet(0), b.x);
-    EXPECT_EQ(b.bound->DeclaredSet(1), b.y);
+    EXPECT_EQ(b.bound->m_declaredSets[0], b.x);
+    EXPECT_EQ(b.bound->m_declaredSets[1], b.y);
   }
   // The host's SetDims comes last, after every array dropped its old sets.
   const auto& calls = davavi_test::HostCalls();
@@ -137,15 +138,15 @@ TEST_F(Arrays2D, SetDimsWithoutYDomainOrMemory) {
     SCOPED_TRACE(noMemory);
     Grid g;
     ZQ_DISTRIBUTION2D& d = g.Dist();
-    if (!noMemory) d.YDOMAIN.SetExternalLink(nullptr);
+    if (!noMemory) davavi_test::SetExternalLink(d.YDOMAIN, nullptr);
     davavi_test::Reset();
     davavi_test::FailAllAllocations(noMemory);
     d.SetDims();
     davavi_test::FailAllAllocations(false);
-    EXPECT_EQ(d.D2DY2.DeclaredSet(0), noMemory ? &d.ZQ_D2DY2_SET1 : nullptr);
-    EXPECT_EQ(d.DDX.DeclaredSet(1), &d.ZQ_DDX_SET2);
-    EXPECT_EQ(d.IDXDY.DeclaredSet(0), &d.ZQ_IDXDY_SET1);
-    EXPECT_EQ(d.VALUE.CurrentIfAny() != nullptr, !noMemory);
+    EXPECT_EQ(d.D2DY2.m_declaredSets[0], noMemory ? &d.ZQ_D2DY2_SET1 : nullptr);
+    EXPECT_EQ(d.DDX.m_declaredSets[1], &d.ZQ_DDX_SET2);
+    EXPECT_EQ(d.IDXDY.m_declaredSets[0], &d.ZQ_IDXDY_SET1);
+    EXPECT_EQ(davavi_test::CurrentIfAny(d.VALUE) != nullptr, !noMemory);
     EXPECT_EQ(davavi_test::HostCalls().back().op, "SetDims");
   }
 }

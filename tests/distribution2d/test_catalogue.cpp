@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "dist2d_support.h"
+#include "distribution2d/catalogue2d.h"
+#include "support/catalogue_rules.h"
 #include "support/passes_agree.h"
 
 namespace {
@@ -139,6 +141,103 @@ TEST_P(WorkedListing, InstancesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, WorkedListing, ::testing::ValuesIn(ListedCases()),
                          [](const auto& info) { return info.param.name; });
+
+// Every block's place, axis and group by the rule: integral starts in groups 1 to 3, then the X
+// and Y block of method m in groups 4 + 2m and 5 + 2m.
+TEST_F(Catalogue2D, BlocksFollowTheGroupRule) {
+  disttest::ExpectBlocksFollowTheGroupRule<zq::d2::kCatalogue>({{1, 1}, {2, 2}, {3, 3}, {4, 3}}, 4);
+}
+
+// "ZQ_EqnN:ARRAY(i,j)" of every instance of the "OCFE3" blocks on both axes, written from the
+// blocks' rules: x templates 169 to 181, y templates 182 to 197, second derivatives on (HOD 2)
+// and "idx", "idy" and "idxdy" requested. The Forward element-boundary equation stands at every
+// element end but the domain's last node, section junctions included (README).
+std::vector<std::string> Ocfe3ByTheRules(const disttest::RuleAxis& x, const disttest::RuleAxis& y) {
+  struct Block {
+    const char *d, *d2, *i;
+    int first, boundary, curvature, integral, chained;
+  };
+  std::vector<std::string> out;
+  for (int a = 0; a < 2; ++a) {
+    const disttest::RuleAxis& own = a == 0 ? x : y;
+    const disttest::RuleAxis& other = a == 0 ? y : x;
+    const Block k = a == 0 ? Block{"DDX", "D2DX2", "IDX", 169, 175, 177, 179, 0}
+                           : Block{"DDY", "D2DY2", "IDY", 182, 190, 188, 192, 195};
+    // n along the own axis, o along the other.
+    auto put = [&](int t, const char* array, int n, int o) {
+      const int i = a == 0 ? n : o, j = a == 0 ? o : n;
+      out.push_back("ZQ_Eqn" + std::to_string(t) + ":" + array + "(" + std::to_string(i) + "," + std::to_string(j) + ")");
+    };
+    const int ns = static_cast<int>(own.sections.size());
+    // Slopes: the domain's first node (Backward) or last node (Forward), then per element its
+    // collocation points and its end (Backward) or start (Forward).
+    for (int o : other.all)
+      for (int s = 1; s <= ns; ++s) {
+        if (s == 1 && own.backward) put(k.first, k.d, own.sections[0].first, o);
+        if (s == ns && own.forward) put(k.first + 1, k.d, own.sections[ns - 1].second, o);
+        for (int b : own.starts[s - 1]) {
+          put(k.first + 2, k.d, b + 1, o);
+          put(k.first + 3, k.d, b + 2, o);
+          if (own.backward) put(k.first + 4, k.d, b + 3, o);
+          else put(k.first + 5, k.d, b, o);
+        }
+      }
+    // Per element: curvature at its collocation points over the other axis's closed set, and the
+    // second slope at an element boundary (its start but node 0 for Backward, its end but the
+    // last node for Forward), over all other nodes along x and the closed set along y; the X
+    // block writes the boundary first, the Y block the curvature.
+    for (int s = 1; s <= ns; ++s)
+      for (int b : own.starts[s - 1]) {
+        auto boundary = [&] {
+          for (int o : a == 0 ? other.all : other.closed) {
+            if (own.backward && b != 0) put(k.boundary, k.d, b, o);
+            if (own.forward && b + 3 != own.end) put(k.boundary + 1, k.d, b + 3, o);
+          }
+        };
+        auto curvature = [&] {
+          for (int o : other.closed) {
+            put(k.curvature, k.d2, b + 1, o);
+            put(k.curvature + 1, k.d2, b + 2, o);
+          }
+        };
+        if (a == 0) {
+          boundary();
+          curvature();
+        } else {
+          curvature();
+          boundary();
+        }
+      }
+    // Interval integrals per element, then along y the chained IDXDY from x node 1.
+    for (int o : other.all)
+      for (int s = 1; s <= ns; ++s)
+        for (int b : own.starts[s - 1])
+          for (int q = 1; q <= 3; ++q) put(k.integral + q - 1, k.i, b + q, o);
+    if (a == 1)
+      for (int o : other.From(1))
+        for (int s = 1; s <= ns; ++s)
+          for (int b : own.starts[s - 1])
+            for (int q = 1; q <= 3; ++q) put(k.chained + q - 1, "IDXDY", b + q, o);
+  }
+  return out;
+}
+
+// Two sections on each axis (of one and of two elements), both boundary conditions: the
+// recorded names and variables, instance by instance, are those the rules give.
+class Ocfe3Names : public Catalogue2D, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Ocfe3Names, AreThoseOfTheRules) {
+  Road road(Axis("OCFE3", {0.5, 0.5}, 3, GetParam()), Axis("OCFE3", {0.4, 0.6}, 6, GetParam()), "idx idy idxdy");
+  road.Passes();
+  std::vector<std::string> got;
+  for (const auto& e : road.Expressions())
+    if (Road::Template(e) > 4) got.push_back(std::string(e.name) + ":" + road.Defines(e));
+  disttest::ExpectListing(got, Ocfe3ByTheRules(disttest::Ruled(road.X()), disttest::Ruled(road.Y())));
+  ExpectPassesAgree(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, Ocfe3Names, ::testing::Values("Backward", "Forward"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(Catalogue2D, FirstDerivativesOnlyGroupsPerAxis) {
   Road road(Axis("BFD1", {1.0}, 2, "Backward", 1), Axis("BFD1", {1.0}, 2, "Backward", 1));
@@ -380,8 +479,8 @@ TEST_F(Catalogue2D, MissingDomainEmitsNothing) {
   for (int which = 0; which < 2; ++which) {
     disttest::DomainData x(Axis("BFD1", {1.0}, 2)), y(Axis("BFD1", {1.0}, 2));
     auto* d = static_cast<ZQ_DISTRIBUTION2D*>(DISTRIBUTION2DFactory());
-    (which == 0 ? d->XDOMAIN : d->YDOMAIN).SetExternalLink(which == 0 ? &x.Domain() : &y.Domain());
-    d->INTEGRALS.UserSet(ZQ_StrSetValue("idx\"idy\"idxdy\""));
+    davavi_test::SetExternalLink((which == 0 ? d->XDOMAIN : d->YDOMAIN), which == 0 ? &x.Domain() : &y.Domain());
+    davavi_test::UserSet(d->INTEGRALS, ZQ_StrSetValue("idx\"idy\"idxdy\""));
     d->ExecuteAssignments(1, 1);
     d->SetDims();
     EXPECT_EQ(d->SetUpEquations(), 0);
@@ -390,7 +489,7 @@ TEST_F(Catalogue2D, MissingDomainEmitsNothing) {
     __int64* first = pattern.data();
     __int64* second = pattern.data();
     EXPECT_EQ(d->JacPattern(first, second, nullptr), 0);
-    if (const auto* r = d->RecordIfAny()) {
+    if (const auto* r = davavi_test::RecordIfAny(*d)) {
       EXPECT_TRUE(r->expressions.empty());
     }
     d->Release();
@@ -402,7 +501,7 @@ TEST_F(Catalogue2D, KeyBeyondIntEndsThePass) {
   for (const char* method : {"BFD1", "OCFE3"}) {
     SCOPED_TRACE(method);
     Road road(Axis("FFD1", {1.0}, 2), Axis(method, {1.0}, 3));
-    (*road.YData().Domain().SECTION)(1).BASE.UserSetInt(INT_MAX - 1);
+    davavi_test::UserSetInt((*road.YData().Domain().SECTION)(1).BASE, INT_MAX - 1);
     road.Passes();
     EXPECT_LT(road.StructureResult(), 0);
     EXPECT_LT(road.ExpressionResult(), 0);

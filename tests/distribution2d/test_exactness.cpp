@@ -1,13 +1,14 @@
 // Exactness of every template: with VALUE a polynomial in x and y at the exact node positions,
 // the derivatives and integral arrays its derivatives and interval integrals, each recorded
 // residual vanishes up to the degree its nodes promise along its own axis (whatever the degree
-// along the other one) and not one degree higher. Collocation constants carry five decimals, so
-// their residuals are held to what that precision leaves.
+// along the other one) and not one degree higher. Collocation constants carry four or five
+// decimals, so each such template is held to what its own printed digits leave.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "dist2d_support.h"
+#include "distribution2d/catalogue2d.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/stencils.h"
@@ -38,10 +39,10 @@ TEST_P(Exactness, EveryTemplateToTheDegreeOfItsNodes) {
         plane.Passes();
         ASSERT_GE(plane.StructureResult(), 0);
         ASSERT_GE(plane.ExpressionResult(), 0);
-        auto allowance = [&](int axis) {
-          return (axis == 0 ? x : y).Collocation() ? disttest::kFiveDecimals : disttest::kExactCoefficients;
+        auto printed = [&](int t, int axis, int m) {
+          return (axis == 0 ? x : y).Collocation() ? disttest::PrecisionBound(zq::d2::kCatalogue.TextOf(t), m) : 0.0;
         };
-        disttest::CheckExactness(plane.Expressions(), plane.Terms(), plane.Axes(), allowance, worst);
+        disttest::CheckExactness(plane.Expressions(), plane.Terms(), plane.Axes(), printed, worst);
       }
     }
   }

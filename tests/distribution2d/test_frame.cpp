@@ -163,7 +163,7 @@ TEST_F(Frame2D, IdentityAndEvaluation) {
   ZQ_Virtual<ZQ_DISTRIBUTION2D> virt;
   EXPECT_STREQ(ext.ExternalTypeName(), id);
   EXPECT_STREQ(virt.VirtualBaseType(), id);
-  ext.SetExternalLink(d);
+  davavi_test::SetExternalLink(ext, d);
   EXPECT_EQ(&*ext, d);
   // A default distribution made for the host: registered, no owner, no reference added.
   davavi_test::Reset();
@@ -172,8 +172,8 @@ TEST_F(Frame2D, IdentityAndEvaluation) {
   EXPECT_EQ(davavi_test::Registrations().size(), std::size(kRows));
   EXPECT_EQ(davavi_test::Registrations().front().registrar, made);
   EXPECT_EQ(static_cast<ZQ_DISTRIBUTION2D*>(made)->Owner, nullptr);
-  EXPECT_EQ(made->RefCount(), 0);
-  delete made;
+  EXPECT_EQ(davavi_test::RefCount(*made), 0);
+  davavi_test::Delete(made);
   davavi_test::FailAllAllocations(true);
   EXPECT_EQ(virt.NewDefaultVirtual(), nullptr);
   davavi_test::FailAllAllocations(false);
@@ -184,7 +184,7 @@ TEST_F(Frame2D, CreationAddsOneReference) {
   davavi_test::Reset();
   ZQ_DISTRIBUTION2D* d = NewDistribution();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->RefCount(), 1);
+  EXPECT_EQ(davavi_test::RefCount(*d), 1);
   EXPECT_EQ(davavi_test::Registrations().front().registrar, d);
   d->Release();
   // Without memory: null, nothing built, nothing registered.
@@ -217,9 +217,9 @@ TEST_F(Frame2D, AssignmentCopiesMembersAndBookkeeping) {
   b->LocalEquationCount = 11;
   b->LocalNonZeroCount = 13;
   b->Owner = owner;
-  b->HIGHESTORDERYDERIVATIVEUSED.UserSetInt(2);
+  davavi_test::UserSetInt(b->HIGHESTORDERYDERIVATIVEUSED, 2);
   b->ZQ_IDXDY_SET2.SetCurrentValue(ZQ_IntSetValue(0, 5));
-  b->YDOMAIN.SetExternalLink(owner);
+  davavi_test::SetExternalLink(b->YDOMAIN, owner);
   davavi_test::Reset();
   *a = *b;
   EXPECT_TRUE(davavi_test::Registrations().empty());
@@ -248,10 +248,10 @@ TEST_F(Frame2D, PassesChainToTheBase) {
   d2test::Grid g;
   g.Set({}, {});
   // The numbering stated has no sections, which no method block could address.
-  for (ZQ_DOMAIN* dom : {&g.X(), &g.Y()}) dom->DISCRETIZATIONMETHOD.UserSet("none");
+  for (ZQ_DOMAIN* dom : {&g.X(), &g.Y()}) davavi_test::UserSet(dom->DISCRETIZATIONMETHOD, "none");
   ZQ_DISTRIBUTION2D& d = g.Dist();
-  d.HIGHESTORDERXDERIVATIVEUSED.UserSetInt(0);
-  d.HIGHESTORDERYDERIVATIVEUSED.UserSetInt(0);
+  davavi_test::UserSetInt(d.HIGHESTORDERXDERIVATIVEUSED, 0);
+  davavi_test::UserSetInt(d.HIGHESTORDERYDERIVATIVEUSED, 0);
   d.ExecuteAssignments(1, 1);
   d.SetDims();
   davavi_test::Reset();

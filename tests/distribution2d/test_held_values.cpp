@@ -32,7 +32,7 @@ TEST_P(HeldValues2D, SetsAndPassesAgree) {
   std::vector<ZQ_Matrix*> arrays = {&*d.VALUE, &d.DDX, &d.DDY, &d.D2DX2, &d.D2DY2, &d.IDX, &d.IDY, &d.IDXDY};
   disttest::ExpectSetsAndPassesAgree(road, c, dom, c.axis == 0 ? d.ZQ_VALUE_SET1 : d.ZQ_VALUE_SET2, arrays,
                                      [](ZQ_Matrix* a, int k) -> const SUValue& {
-                                       return static_cast<ZQ_BASE_II*>(a)->Keys(k);
+                                       return static_cast<ZQ_BASE_II*>(a)->m_KeySets[k];
                                      });
   // The closed y node set of the second x derivative lies within the y nodes.
   if (c.field == Held::Interior) EXPECT_EQ(disttest::MembersOf(d.ZQ_D2DX2_SET2.v()), "0 2");

@@ -22,18 +22,18 @@ long Road(bool check) {
   auto* d = static_cast<ZQ_DISTRIBUTION2D*>(DISTRIBUTION2DFactory());
   if (x && y && d) {
     auto place = [](ZQ_DOMAIN& dom, const char* method, int sections) {
-      dom.DISCRETIZATIONMETHOD.UserSet(method);
-      dom.NUMSECTIONS.UserSetInt(sections);
-      dom.HIGHESTORDERDERIVATIVE.UserSetInt(2);
+      davavi_test::UserSet(dom.DISCRETIZATIONMETHOD, method);
+      davavi_test::UserSetInt(dom.NUMSECTIONS, sections);
+      davavi_test::UserSetInt(dom.HIGHESTORDERDERIVATIVE, 2);
       dom.ExecuteAssignments(1, 1);
       dom.ExecuteAssignments(1, 1);
       dom.SetDims();
     };
     place(*x, "CFD4", 2);
     place(*y, "OCFE3", 1);
-    d->XDOMAIN.SetExternalLink(x);
-    d->YDOMAIN.SetExternalLink(y);
-    d->INTEGRALS.UserSet(ZQ_StrSetValue("idx\"idy\"idxdy\""));
+    davavi_test::SetExternalLink(d->XDOMAIN, x);
+    davavi_test::SetExternalLink(d->YDOMAIN, y);
+    davavi_test::UserSet(d->INTEGRALS, ZQ_StrSetValue("idx\"idy\"idxdy\""));
     davavi_test::Reset();
     const long status = d->ExecuteAssignments(1, 1);
     if (check) {
@@ -58,7 +58,7 @@ long Road(bool check) {
   }
   if (d) {
     if (check) {
-      EXPECT_EQ(d->RefCount(), 1);
+      EXPECT_EQ(davavi_test::RefCount(*d), 1);
     }
     d->Release();
   }

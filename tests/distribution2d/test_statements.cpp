@@ -114,7 +114,7 @@ TEST_P(Switches2D, XKeysFollowOrdersAndIntegrals) {
   Grid g;
   g.Set(c.x, {.end = 2, .interior = {1}, .order = c.yOrder});
   ZQ_DISTRIBUTION2D& d = g.Dist();
-  if (c.integrals) d.INTEGRALS.UserSet(ZQ_StrSetValue(c.integrals));
+  if (c.integrals) davavi_test::UserSet(d.INTEGRALS, ZQ_StrSetValue(c.integrals));
   EXPECT_EQ(d.ExecuteAssignments(1, 1), 0);
   EXPECT_EQ(Items(d.ZQ_DDX_SET1.v()), c.ddx);
   EXPECT_EQ(Items(d.ZQ_DDY_SET1.v()), c.ddy);
@@ -141,11 +141,11 @@ TEST_F(Statements2D, ParametersAndTheTwoRuns) {
   d.ExecuteAssignments(2, 3);
   const auto& log = davavi_test::Assignments();
   ASSERT_EQ(log.size(), 35u);
-  EXPECT_EQ(log[15].value.IntValue(), 3);
-  EXPECT_EQ(log[16].value.IntValue(), 2);
-  EXPECT_EQ(log[17].value.IntValue(), 3);
-  EXPECT_EQ(log[18].value.IntValue(), 2);
-  EXPECT_STREQ(log[19].value.StrValue(), "None");
+  EXPECT_EQ(davavi_test::IntValue(log[15].value), 3);
+  EXPECT_EQ(davavi_test::IntValue(log[16].value), 2);
+  EXPECT_EQ(davavi_test::IntValue(log[17].value), 3);
+  EXPECT_EQ(davavi_test::IntValue(log[18].value), 2);
+  EXPECT_STREQ(davavi_test::StrValue(log[19].value), "None");
   // Statements 3, 9 and 12 in the first run and in the second.
   EXPECT_EQ(Items(log[2].value), V{0});
   EXPECT_EQ(Items(log[22].value), (V{0, 1, 2, 3}));
@@ -154,7 +154,7 @@ TEST_F(Statements2D, ParametersAndTheTwoRuns) {
   EXPECT_EQ(Items(log[11].value), (V{0, 1, 2, 3}));
   EXPECT_TRUE(Items(log[31].value).empty());
   // An order in use that the user fixed is kept against statement 18.
-  d.HIGHESTORDERXDERIVATIVEUSED.UserSetInt(1);
+  davavi_test::UserSetInt(d.HIGHESTORDERXDERIVATIVEUSED, 1);
   d.ExecuteAssignments(2, 3);
   EXPECT_EQ(d.HIGHESTORDERXDERIVATIVE.v(), 3);
   EXPECT_EQ(d.HIGHESTORDERXDERIVATIVEUSED.v(), 1);
@@ -194,8 +194,8 @@ TEST_F(Statements2D, UnlinkedDomains) {
     Grid g;
     g.Set({}, {});
     ZQ_DISTRIBUTION2D& d = g.Dist();
-    if (unlinked & 1) d.XDOMAIN.SetExternalLink(nullptr);
-    if (unlinked & 2) d.YDOMAIN.SetExternalLink(nullptr);
+    if (unlinked & 1) davavi_test::SetExternalLink(d.XDOMAIN, nullptr);
+    if (unlinked & 2) davavi_test::SetExternalLink(d.YDOMAIN, nullptr);
     davavi_test::Reset();
     davavi_test::SetBaseAssignmentStatus(3);
     EXPECT_EQ(d.ExecuteAssignments(2, 2), 3);
@@ -231,7 +231,7 @@ TEST_P(Overflow2D, KeysBeyondIntAreNeverFormed) {
   Grid g;
   g.Set({.end = c.xEnd, .interior = {1}, .order = 1}, {});
   ZQ_DISTRIBUTION2D& d = g.Dist();
-  if (c.integrals) d.INTEGRALS.UserSet(ZQ_StrSetValue(c.integrals));
+  if (c.integrals) davavi_test::UserSet(d.INTEGRALS, ZQ_StrSetValue(c.integrals));
   davavi_test::Reset();
   davavi_test::SetBaseAssignmentStatus(c.base);
   EXPECT_EQ(d.ExecuteAssignments(1, 1), c.expected);

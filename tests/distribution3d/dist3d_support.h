@@ -11,7 +11,7 @@
 
 #include "distribution3d/distribution3d.h"
 #include "domains/domain.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "support/axes.h"
 #include "support/host_fixture.h"
 #include "support/passes_agree.h"
@@ -39,10 +39,10 @@ class Grid {
     const Axis* axes[3] = {&x, &y, &z};
     for (int a = 0; a < 3; ++a) {
       dom_[a] = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
-      dom_[a]->ENDNODE.UserSetInt(axes[a]->end);
-      dom_[a]->INTERIOR.UserSet(ZQ_IntSetValue(axes[a]->interior.c_str()));
-      dom_[a]->HIGHESTORDERDERIVATIVE.UserSetInt(axes[a]->order);
-      refs[a]->SetExternalLink(dom_[a]);
+      davavi_test::UserSetInt(dom_[a]->ENDNODE, axes[a]->end);
+      davavi_test::UserSet(dom_[a]->INTERIOR, ZQ_IntSetValue(axes[a]->interior.c_str()));
+      davavi_test::UserSetInt(dom_[a]->HIGHESTORDERDERIVATIVE, axes[a]->order);
+      davavi_test::SetExternalLink(*(refs[a]), dom_[a]);
     }
   }
   ~Grid() {
@@ -85,10 +85,10 @@ class Road : public disttest::PassRecord {
     const disttest::AxisData* data[3] = {&x, &y, &z};
     for (int a = 0; a < 3; ++a) axes_[a] = std::make_unique<disttest::DomainData>(*data[a]);
     dist_ = static_cast<ZQ_DISTRIBUTION3D*>(DISTRIBUTION3DFactory());
-    dist_->XDOMAIN.SetExternalLink(&axes_[0]->Domain());
-    dist_->YDOMAIN.SetExternalLink(&axes_[1]->Domain());
-    dist_->ZDOMAIN.SetExternalLink(&axes_[2]->Domain());
-    if (integrals) dist_->INTEGRALS.UserSet(ZQ_StrSetValue(disttest::SetLiteral(integrals).c_str()));
+    davavi_test::SetExternalLink(dist_->XDOMAIN, &axes_[0]->Domain());
+    davavi_test::SetExternalLink(dist_->YDOMAIN, &axes_[1]->Domain());
+    davavi_test::SetExternalLink(dist_->ZDOMAIN, &axes_[2]->Domain());
+    if (integrals) davavi_test::UserSet(dist_->INTEGRALS, ZQ_StrSetValue(disttest::SetLiteral(integrals).c_str()));
     dist_->ExecuteAssignments(1, 1);
     dist_->SetDims();
   }
@@ -129,7 +129,7 @@ class Road : public disttest::PassRecord {
   }
 
   ZQ_DISTRIBUTION3D& Dist() { return *dist_; }
-  const davavi::EquationRecord& Record() const { return *dist_->RecordIfAny(); }
+  const davavi::EquationRecord& Record() const { return *davavi_test::RecordIfAny(*dist_); }
   const std::vector<davavi::StructureInstance>& Structure() const { return Record().structure; }
   const std::vector<davavi::ExpressionInstance>& Expressions() const { return Record().expressions; }
   const disttest::Terms& Terms() const { return terms_; }

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/typed_arrays.h"
 #include "dist3d_support.h"
 #include "distribution/elements.h"
 
@@ -26,21 +27,21 @@ std::string NameOf(const Keys& k) {
 
 int Filled(ZQ_Matrix& a) {
   int n = 0;
-  for (int s = 0; s < a.ElementVector().Elements(); ++s) n += a.ElementVector().At(s) != nullptr;
+  for (int s = 0; s < a.m_elementVector.Elements(); ++s) n += davavi_test::At(a.m_elementVector, s) != nullptr;
   return n;
 }
 
 TEST_F(Array3, ElementsOfTheirTypeFoundByTheirKeys) {
   Derivatives d;
   Values v;
-  d.SetName("A");
-  v.SetName("A");
+  davavi_test::SetName(d, "A");
+  davavi_test::SetName(v, "A");
   EXPECT_EQ(&*d, &d);
   EXPECT_EQ(&d.v(), &d);
   ZQ_PARTIALDERIVATIVE& e = d(1, 2, 3);
   EXPECT_STREQ(e.Name(), "A(1,2,3)");
   EXPECT_EQ(&d(1, 2, 3), &e);
-  EXPECT_EQ(d.At(1, 2, 3), &e);
+  EXPECT_EQ(disttest::ElementAt(d, 1, 2, 3), &e);
   EXPECT_TRUE(e.IsDerivative());
   ZQ_REALVARIABLE& r = v(-4, 0, 7);
   EXPECT_FALSE(r.IsDerivative());
@@ -48,8 +49,8 @@ TEST_F(Array3, ElementsOfTheirTypeFoundByTheirKeys) {
   ZQ_INTEGERSET s1, s2, s3;
   s1.SetCurrentValue(ZQ_IntSetValue(0, 1));
   v.SetDim(s1, s2, s3);
-  EXPECT_NE(v.At(9, 9, 9), nullptr);
-  EXPECT_EQ(v.Keys(0).SetSize(), 2);
+  EXPECT_NE(disttest::ElementAt(v, 9, 9, 9), nullptr);
+  EXPECT_EQ(v.m_KeySets[0].SetSize(), 2);
 }
 
 // Keys arriving in any order along any axis: every element made stays at its keys, and the
@@ -81,16 +82,16 @@ TEST_P(OutOfOrder, EveryElementStaysAtItsKeys) {
   if (c.shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(7));
 
   Values a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   std::map<Keys, ZQ_Type*> made;
   for (const Keys& k : order) {
-    ZQ_Type* e = a.At(std::get<0>(k), std::get<1>(k), std::get<2>(k));
+    ZQ_Type* e = disttest::ElementAt(a, std::get<0>(k), std::get<1>(k), std::get<2>(k));
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->Name(), NameOf(k).c_str());
     made[k] = e;
     const long calls = davavi_test::AllocationCalls();
     for (const auto& [keys, element] : made)
-      ASSERT_EQ(a.At(std::get<0>(keys), std::get<1>(keys), std::get<2>(keys)), element) << NameOf(keys);
+      ASSERT_EQ(disttest::ElementAt(a, std::get<0>(keys), std::get<1>(keys), std::get<2>(keys)), element) << NameOf(keys);
     EXPECT_EQ(davavi_test::AllocationCalls(), calls) << "finding an element made it again";
   }
 
@@ -105,13 +106,13 @@ TEST_P(OutOfOrder, EveryElementStaysAtItsKeys) {
     s->erase(std::unique(s->begin(), s->end()), s->end());
   }
   const int nx = static_cast<int>(sx.size()), ny = static_cast<int>(sy.size()), nz = static_cast<int>(sz.size());
-  ASSERT_EQ(a.ElementVector().Elements(), nx * ny * nz);
+  ASSERT_EQ(a.m_elementVector.Elements(), nx * ny * nz);
   for (int p1 = 0; p1 < nx; ++p1)
     for (int p2 = 0; p2 < ny; ++p2)
       for (int p3 = 0; p3 < nz; ++p3) {
         const Keys k{sx[p1], sy[p2], sz[p3]};
         auto it = made.find(k);
-        EXPECT_EQ(a.ElementVector().At((p1 * ny + p2) * nz + p3), it == made.end() ? nullptr : it->second)
+        EXPECT_EQ(davavi_test::At(a.m_elementVector, (p1 * ny + p2) * nz + p3), it == made.end() ? nullptr : it->second)
             << NameOf(k);
       }
   EXPECT_EQ(Filled(a), static_cast<int>(made.size()));
@@ -119,7 +120,7 @@ TEST_P(OutOfOrder, EveryElementStaysAtItsKeys) {
   EXPECT_EQ(a.NewElements(), nx * ny * nz - static_cast<int>(made.size()));
   EXPECT_EQ(Filled(a), nx * ny * nz);
   for (const auto& [keys, element] : made)
-    EXPECT_EQ(a.At(std::get<0>(keys), std::get<1>(keys), std::get<2>(keys)), element);
+    EXPECT_EQ(disttest::ElementAt(a, std::get<0>(keys), std::get<1>(keys), std::get<2>(keys)), element);
 }
 
 const Arrival kArrivals[] = {
@@ -140,19 +141,19 @@ INSTANTIATE_TEST_SUITE_P(Orders, OutOfOrder, ::testing::ValuesIn(kArrivals),
 // so the element can be made later.
 TEST_F(Array3, ElementWithoutMemory) {
   Derivatives a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   a(0, 0, 0);
   const long live = davavi_test::LiveBlocks();
   davavi_test::FailAllocationAt(1);
-  EXPECT_EQ(a.At(1, 1, 1), nullptr);
+  EXPECT_EQ(disttest::ElementAt(a, 1, 1, 1), nullptr);
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
   EXPECT_EQ(Filled(a), 1);
-  EXPECT_EQ(a.ElementVector().Elements(), 8);
+  EXPECT_EQ(a.m_elementVector.Elements(), 8);
   davavi_test::FailAllAllocations(true);
   EXPECT_EQ(a.NewElements(), 0);  // seven attempts, nothing made: nothing to count
   davavi_test::FailAllAllocations(false);
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
-  ZQ_PARTIALDERIVATIVE* e = a.At(1, 1, 1);
+  ZQ_PARTIALDERIVATIVE* e = disttest::ElementAt(a, 1, 1, 1);
   ASSERT_NE(e, nullptr);
   EXPECT_STREQ(e->Name(), "A(1,1,1)");
 }
@@ -185,19 +186,19 @@ TEST_F(Array3, MissingElementFromTheHostsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Values a;
-    a.SetName("A");
+    davavi_test::SetName(a, "A");
     a.CreateMissingArrayElement(c.text);
     if (c.made) {
-      ASSERT_EQ(a.ElementVector().Elements(), 1);
-      ASSERT_NE(a.ElementVector().At(0), nullptr);
-      EXPECT_STREQ(a.ElementVector().At(0)->Name(), c.made);
+      ASSERT_EQ(a.m_elementVector.Elements(), 1);
+      ASSERT_NE(davavi_test::At(a.m_elementVector, 0), nullptr);
+      EXPECT_STREQ(davavi_test::At(a.m_elementVector, 0)->Name(), c.made);
       // An element that is there is not made again.
       const long calls = davavi_test::AllocationCalls();
       a.CreateMissingArrayElement(c.text);
       EXPECT_EQ(davavi_test::AllocationCalls(), calls);
     } else {
-      EXPECT_EQ(a.ElementVector().Elements(), 0);
-      for (int j = 0; j < 3; ++j) EXPECT_EQ(a.Keys(j).SetSize(), 0) << "key " << j + 1;
+      EXPECT_EQ(a.m_elementVector.Elements(), 0);
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(a.m_KeySets[j].SetSize(), 0) << "key " << j + 1;
     }
   }
 }
@@ -220,10 +221,10 @@ TEST_F(Array3, GridBeyondIntPositionsIsRefusedUnchanged) {
       if (fromText) {
         a.CreateMissingArrayElement(NameOf(c.keys).substr(1).c_str());
       } else {
-        EXPECT_EQ(a.At(std::get<0>(c.keys), std::get<1>(c.keys), std::get<2>(c.keys)), nullptr);
+        EXPECT_EQ(disttest::ElementAt(a, std::get<0>(c.keys), std::get<1>(c.keys), std::get<2>(c.keys)), nullptr);
       }
-      for (int j = 0; j < 3; ++j) EXPECT_EQ(a.Keys(j).SetSize(), 1290);
-      EXPECT_EQ(a.ElementVector().Elements(), 0);
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(a.m_KeySets[j].SetSize(), 1290);
+      EXPECT_EQ(a.m_elementVector.Elements(), 0);
       EXPECT_EQ(davavi_test::AllocationCalls(), calls);
     }
   }
@@ -232,20 +233,20 @@ TEST_F(Array3, GridBeyondIntPositionsIsRefusedUnchanged) {
 // Copies and moves hold the key sets and as many slots, all empty; the source keeps everything.
 TEST_F(Array3, CopiesShareNoElement) {
   Values a;
-  a.SetName("A");
-  ZQ_REALVARIABLE* e = a.At(1, 2, 3);
-  a.At(2, 2, 4);
+  davavi_test::SetName(a, "A");
+  ZQ_REALVARIABLE* e = disttest::ElementAt(a, 1, 2, 3);
+  disttest::ElementAt(a, 2, 2, 4);
   Values copied(a);
   Values moved(std::move(a));
   Values assigned;
-  assigned.At(7, 7, 7);
+  disttest::ElementAt(assigned, 7, 7, 7);
   assigned = a;
   for (Values* c : {&copied, &moved, &assigned}) {
-    EXPECT_EQ(c->ElementVector().Elements(), 4);
+    EXPECT_EQ(c->m_elementVector.Elements(), 4);
     EXPECT_EQ(Filled(*c), 0);
-    EXPECT_EQ(c->Keys(2).SetSize(), 2);
+    EXPECT_EQ(c->m_KeySets[2].SetSize(), 2);
   }
-  EXPECT_EQ(a.At(1, 2, 3), e);
+  EXPECT_EQ(disttest::ElementAt(a, 1, 2, 3), e);
   EXPECT_EQ(Filled(a), 2);
 }
 
@@ -276,18 +277,18 @@ TEST_F(Array3, ReferenceHolders) {
 
   ZQ_Type* dist = virtDist.NewDefaultVirtual();
   ASSERT_NE(dist, nullptr);
-  EXPECT_EQ(dist->RefCount(), 0);
+  EXPECT_EQ(davavi_test::RefCount(*dist), 0);
   EXPECT_EQ(davavi_test::Registrations().size(), 67u);
   EXPECT_EQ(davavi_test::Registrations().front().registrar, static_cast<const ZQ_Container*>(
                                                                  static_cast<ZQ_DISTRIBUTION3D*>(dist)));
-  delete dist;
+  davavi_test::Delete(dist);
   for (ZQ_VirtualBase* holder : {static_cast<ZQ_VirtualBase*>(&virtDer), static_cast<ZQ_VirtualBase*>(&virtVal)}) {
     ZQ_Type* array = holder->NewDefaultVirtual();
     ASSERT_NE(array, nullptr);
     auto* matrix = dynamic_cast<ZQ_BASE_III*>(array);
     ASSERT_NE(matrix, nullptr);
-    EXPECT_EQ(matrix->ElementVector().Elements(), 0);
-    delete array;
+    EXPECT_EQ(matrix->m_elementVector.Elements(), 0);
+    davavi_test::Delete(array);
   }
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 }
@@ -312,13 +313,13 @@ class ElementTable3 : public Array3, public ::testing::WithParamInterface<TableC
 TEST_P(ElementTable3, EveryKeyGivesTheArraysElement) {
   const TableCase& c = GetParam();
   Values a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   int n = 0;
   for (int x : c.xs)
     for (int y : c.ys)
       for (int z : c.zs)
         if (!c.leaveOut || ++n % 5 != 0) {
-          ASSERT_NE(a.At(x, y, z), nullptr);
+          ASSERT_NE(disttest::ElementAt(a, x, y, z), nullptr);
         }
   const int made = Filled(a);
 
@@ -332,7 +333,7 @@ TEST_P(ElementTable3, EveryKeyGivesTheArraysElement) {
         table.Prefetch(keys);
       }
   EXPECT_EQ(Filled(a), made) << "loading ahead made an element";
-  EXPECT_EQ(a.ElementVector().Elements(),
+  EXPECT_EQ(a.m_elementVector.Elements(),
             static_cast<int>(c.xs.size() * c.ys.size() * c.zs.size()));
 
   for (int x : c.xs)
@@ -341,14 +342,14 @@ TEST_P(ElementTable3, EveryKeyGivesTheArraysElement) {
         const int keys[3] = {x, y, z};
         ZQ_VarParam* e = table(keys);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e, a.At(x, y, z)) << NameOf({x, y, z});
+        EXPECT_EQ(e, disttest::ElementAt(a, x, y, z)) << NameOf({x, y, z});
         EXPECT_STREQ(e->Name(), NameOf({x, y, z}).c_str());
       }
   // A key beyond the table goes to the array, which makes its element.
   const int beyond[3] = {c.xs.back() + 3, c.ys.front(), c.zs.front()};
   ZQ_VarParam* e = table(beyond);
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e, a.At(beyond[0], beyond[1], beyond[2]));
+  EXPECT_EQ(e, disttest::ElementAt(a, beyond[0], beyond[1], beyond[2]));
 }
 
 const TableCase kTableCases[] = {

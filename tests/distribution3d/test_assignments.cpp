@@ -96,7 +96,7 @@ TEST_P(SwitchSets, XKeysFollowOrdersAndIntegrals) {
   const SwitchCase& c = GetParam();
   Grid g(XAxis(c.ox), YAxis(c.oy), ZAxis(c.oz));
   ZQ_DISTRIBUTION3D& d = g.Dist();
-  if (c.integrals) d.INTEGRALS.UserSet(ZQ_StrSetValue(c.integrals));
+  if (c.integrals) davavi_test::UserSet(d.INTEGRALS, ZQ_StrSetValue(c.integrals));
   EXPECT_EQ(d.ExecuteAssignments(1, 1), 0);
   ExpectSwitches(Read(d), c.want);
 }
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchSets, ::testing::ValuesIn(kSwitchCases),
 TEST_F(Assignments3, OtherKeysAreTheAxesNodes) {
   Grid g(XAxis(2), YAxis(2), ZAxis(2));
   ZQ_DISTRIBUTION3D& d = g.Dist();
-  d.INTEGRALS.UserSet(ZQ_StrSetValue("idy\""));  // an integral that is on and one that is off
+  davavi_test::UserSet(d.INTEGRALS, ZQ_StrSetValue("idy\""));  // an integral that is on and one that is off
   d.ExecuteAssignments(1, 1);
   const std::string allY = "0 1 2 3", allZ = "0 1 2";
   EXPECT_EQ(Members(d.ZQ_VALUE_SET1), kAllX);
@@ -214,13 +214,13 @@ TEST_P(Sequence, StatementsInTwoPasses) {
       EXPECT_EQ(log[n].pass, pass);
     }
   }
-  EXPECT_EQ(log[40].value.IntValue(), 1);
-  EXPECT_EQ(log[41].value.IntValue(), 2);
-  EXPECT_EQ(log[42].value.IntValue(), 3);
-  EXPECT_EQ(log[43].value.IntValue(), 1);
-  EXPECT_EQ(log[44].value.IntValue(), 2);
-  EXPECT_EQ(log[45].value.IntValue(), 3);
-  EXPECT_STREQ(log[46].value.StrValue(), "None");
+  EXPECT_EQ(davavi_test::IntValue(log[40].value), 1);
+  EXPECT_EQ(davavi_test::IntValue(log[41].value), 2);
+  EXPECT_EQ(davavi_test::IntValue(log[42].value), 3);
+  EXPECT_EQ(davavi_test::IntValue(log[43].value), 1);
+  EXPECT_EQ(davavi_test::IntValue(log[44].value), 2);
+  EXPECT_EQ(davavi_test::IntValue(log[45].value), 3);
+  EXPECT_STREQ(davavi_test::StrValue(log[46].value), "None");
 }
 
 INSTANTIATE_TEST_SUITE_P(BaseStatus, Sequence,
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(BaseStatus, Sequence,
 TEST_F(Assignments3, UsedOrdersReadTheOrdersAfterTheirStatements) {
   Grid g(XAxis(1), YAxis(1), ZAxis(1));
   ZQ_DISTRIBUTION3D& d = g.Dist();
-  d.HIGHESTORDERYDERIVATIVE.UserSetInt(2);
+  davavi_test::UserSetInt(d.HIGHESTORDERYDERIVATIVE, 2);
   d.ExecuteAssignments(1, 1);
   EXPECT_EQ(d.HIGHESTORDERXDERIVATIVEUSED.v(), 1);
   EXPECT_EQ(d.HIGHESTORDERYDERIVATIVEUSED.v(), 2);
@@ -279,10 +279,10 @@ TEST_F(Assignments3, EndNodeWhoseNegationLeavesInt) {
     SCOPED_TRACE(c.name);
     Grid g({INT_MIN, "", 2}, YAxis(2), ZAxis(2));
     ZQ_DISTRIBUTION3D& d = g.Dist();
-    if (c.integrals) d.INTEGRALS.UserSet(ZQ_StrSetValue(c.integrals));
+    if (c.integrals) davavi_test::UserSet(d.INTEGRALS, ZQ_StrSetValue(c.integrals));
     // Fixed, so that the first pass already has every derivative on.
-    d.HIGHESTORDERXDERIVATIVEUSED.UserSetInt(2);
-    d.HIGHESTORDERYDERIVATIVEUSED.UserSetInt(2);
+    davavi_test::UserSetInt(d.HIGHESTORDERXDERIVATIVEUSED, 2);
+    davavi_test::UserSetInt(d.HIGHESTORDERYDERIVATIVEUSED, 2);
     davavi_test::Reset();
     davavi_test::SetBaseAssignmentStatus(c.base);
     EXPECT_EQ(d.ExecuteAssignments(1, 1), c.want);
@@ -311,7 +311,7 @@ TEST_F(Assignments3, UnfinishedAssignmentsFailBothPasses) {
   __int64* second = pattern;
   EXPECT_LT(d.JacPattern(first, second, nullptr), 0);
   EXPECT_EQ(first, pattern);
-  const davavi::EquationRecord* record = d.RecordIfAny();
+  const davavi::EquationRecord* record = davavi_test::RecordIfAny(d);
   EXPECT_TRUE(!record || (record->structure.empty() && record->expressions.empty()));
 }
 
@@ -320,7 +320,7 @@ TEST_F(Assignments3, UnfinishedAssignmentsFailBothPasses) {
 TEST_F(Assignments3, TheProgramAllocatesNothingFromTheHost) {
   Grid g(XAxis(2), YAxis(2), ZAxis(2));
   ZQ_DISTRIBUTION3D& d = g.Dist();
-  d.INTEGRALS.UserSet(ZQ_StrSetValue("idxdydz\""));
+  davavi_test::UserSet(d.INTEGRALS, ZQ_StrSetValue("idxdydz\""));
   const long calls = davavi_test::AllocationCalls();
   davavi_test::FailAllAllocations(true);
   EXPECT_EQ(d.ExecuteAssignments(1, 1), 0);
@@ -368,7 +368,7 @@ TEST_F(Assignments3, SetDimsBindsFourteenArrays) {
     const Binding& b = bindings[n];
     SCOPED_TRACE(b.name);
     EXPECT_EQ(order[n], &b.array);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(b.array.DeclaredSet(j), b.keys[j]) << "key " << j + 1;
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(b.array.m_declaredSets[j], b.keys[j]) << "key " << j + 1;
   }
   ASSERT_FALSE(davavi_test::HostCalls().empty());
   EXPECT_EQ(davavi_test::HostCalls().back().op, "SetDims");
@@ -384,10 +384,10 @@ TEST_F(Assignments3, SetDimsWithoutMemoryForTheValueArray) {
   davavi_test::FailAllAllocations(true);
   d.SetDims();
   davavi_test::FailAllAllocations(false);
-  EXPECT_EQ(d.IDXDYDZ.DeclaredSet(2), &d.ZQ_IDXDYDZ_SET3);
-  EXPECT_EQ(d.D2DZ2.DeclaredSet(2), &g.Z().INTERIOR);
+  EXPECT_EQ(d.IDXDYDZ.m_declaredSets[2], &d.ZQ_IDXDYDZ_SET3);
+  EXPECT_EQ(d.D2DZ2.m_declaredSets[2], &g.Z().INTERIOR);
   d.SetDims();
-  EXPECT_EQ((*d.VALUE).DeclaredSet(0), &d.ZQ_VALUE_SET1);
+  EXPECT_EQ((*d.VALUE).m_declaredSets[0], &d.ZQ_VALUE_SET1);
 }
 
 // A reference the host has not linked: the statements do nothing beyond the base, SetDims binds
@@ -405,9 +405,9 @@ TEST_F(Assignments3, UnlinkedDomains) {
     SCOPED_TRACE(c.name);
     Grid g(XAxis(2), YAxis(2), ZAxis(2));
     ZQ_DISTRIBUTION3D& d = g.Dist();
-    if (!c.x) d.XDOMAIN.SetExternalLink(nullptr);
-    if (!c.y) d.YDOMAIN.SetExternalLink(nullptr);
-    if (!c.z) d.ZDOMAIN.SetExternalLink(nullptr);
+    if (!c.x) davavi_test::SetExternalLink(d.XDOMAIN, nullptr);
+    if (!c.y) davavi_test::SetExternalLink(d.YDOMAIN, nullptr);
+    if (!c.z) davavi_test::SetExternalLink(d.ZDOMAIN, nullptr);
     davavi_test::Reset();
     davavi_test::SetBaseAssignmentStatus(3);
     davavi_test::SetBaseEquationCount(4);
@@ -415,9 +415,9 @@ TEST_F(Assignments3, UnlinkedDomains) {
     EXPECT_EQ(d.ExecuteAssignments(2, 2), 3);
     EXPECT_TRUE(davavi_test::Assignments().empty());
     d.SetDims();
-    EXPECT_EQ(d.DDX.DeclaredSet(0), &d.ZQ_DDX_SET1);
-    EXPECT_EQ(d.D2DY2.DeclaredSet(1), c.y ? &g.Y().INTERIOR : nullptr);
-    EXPECT_EQ(d.D2DZ2.DeclaredSet(2), c.z ? &g.Z().INTERIOR : nullptr);
+    EXPECT_EQ(d.DDX.m_declaredSets[0], &d.ZQ_DDX_SET1);
+    EXPECT_EQ(d.D2DY2.m_declaredSets[1], c.y ? &g.Y().INTERIOR : nullptr);
+    EXPECT_EQ(d.D2DZ2.m_declaredSets[2], c.z ? &g.Z().INTERIOR : nullptr);
     EXPECT_EQ(d.SetUpEquations(), 4);
     __int64* first = nullptr;
     __int64* second = nullptr;

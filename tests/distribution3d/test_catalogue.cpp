@@ -10,6 +10,7 @@
 #include "distribution3d/context3d.h"
 #include "dist3d_support.h"
 #include "support/axes.h"
+#include "support/catalogue_rules.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -338,6 +339,102 @@ INSTANTIATE_TEST_SUITE_P(
                  kOcfe3Boundaries, "313:3 313:6 313:9 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every block's place, axis and group by the rule: integral starts in groups 1 to 7, then the X, Y
+// and Z block of method m in groups 8 + 3m, 9 + 3m and 10 + 3m.
+TEST_F(Catalogue3d, BlocksFollowTheGroupRule) {
+  disttest::ExpectBlocksFollowTheGroupRule<zq::d3::kCatalogue>(
+      {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 4}, {6, 5}, {7, 5}, {8, 6}, {9, 6}, {10, 7}, {11, 7}, {12, 7}}, 8);
+}
+
+// "ZQ_EqnN:ARRAY(i,j,k)" of every instance of the "OCFE3" blocks on all three axes, written from
+// the blocks' rules (templates 304 to 354), second derivatives on (HOD 2) and "idxdydz" requested,
+// which opens IDX along x, IDXDY along y and IDXDYDZ along z. The Forward element-boundary
+// equation stands at every element end but the domain's last node, section junctions included
+// (README).
+std::vector<std::string> Ocfe3ByTheRules(const disttest::RuleAxis (&ax)[3]) {
+  static const char* const kD[] = {"DDX", "DDY", "DDZ"};
+  static const char* const kD2[] = {"D2DX2", "D2DY2", "D2DZ2"};
+  // The integral each block's steps make here: array, first template, first node of the lower
+  // and of the higher other axis.
+  struct Integral {
+    const char* array;
+    int first, fromLow, fromHigh;
+  };
+  static const Integral kIntegral[] = {{"IDX", 314, 0, 0}, {"IDXDY", 330, 1, 0}, {"IDXDYDZ", 352, 1, 1}};
+  static const int kFirst[] = {304, 317, 333};
+  std::vector<std::string> out;
+  for (int a = 0; a < 3; ++a) {
+    const disttest::RuleAxis& own = ax[a];
+    const int low = a == 0 ? 1 : 0, high = a == 2 ? 1 : 2;  // the other axes
+    const int f = kFirst[a];
+    auto put = [&](int t, const char* array, int n, int l, int h) {
+      int key[3];
+      key[a] = n, key[low] = l, key[high] = h;
+      out.push_back("ZQ_Eqn" + std::to_string(t) + ":" + array + "(" + std::to_string(key[0]) + "," +
+                    std::to_string(key[1]) + "," + std::to_string(key[2]) + ")");
+    };
+    const int ns = static_cast<int>(own.sections.size());
+    // Slopes, the other axes from the lowest up outside the sections.
+    for (int l : ax[low].all)
+      for (int h : ax[high].all)
+        for (int s = 1; s <= ns; ++s) {
+          if (s == 1 && own.backward) put(f, kD[a], own.sections[0].first, l, h);
+          else if (s == ns && own.forward) put(f + 1, kD[a], own.sections[ns - 1].second, l, h);
+          for (int b : own.starts[s - 1]) {
+            put(f + 2, kD[a], b + 1, l, h);
+            put(f + 3, kD[a], b + 2, l, h);
+            if (own.backward) put(f + 4, kD[a], b + 3, l, h);
+            else put(f + 5, kD[a], b, l, h);
+          }
+        }
+    // Per element: curvature over the closed sets of both other axes, then the second slope at
+    // an element boundary over the closed set of an axis before this one and all nodes of an
+    // axis after it.
+    for (int s = 1; s <= ns; ++s)
+      for (int b : own.starts[s - 1]) {
+        for (int l : ax[low].closed)
+          for (int h : ax[high].closed) {
+            put(f + 6, kD2[a], b + 1, l, h);
+            put(f + 7, kD2[a], b + 2, l, h);
+          }
+        for (int l : low < a ? ax[low].closed : ax[low].all)
+          for (int h : high < a ? ax[high].closed : ax[high].all) {
+            if (own.backward && b != 0) put(f + 8, kD[a], b, l, h);
+            else if (own.forward && b + 3 != own.end) put(f + 9, kD[a], b + 3, l, h);
+          }
+      }
+    // Interval integrals per element, the other axes from the highest down outside the sections.
+    const Integral& in = kIntegral[a];
+    for (int h : ax[high].From(in.fromHigh))
+      for (int l : ax[low].From(in.fromLow))
+        for (int s = 1; s <= ns; ++s)
+          for (int b : own.starts[s - 1])
+            for (int q = 1; q <= 3; ++q) put(in.first + q - 1, in.array, b + q, l, h);
+  }
+  return out;
+}
+
+// Two sections on every axis (of one and of two elements), both boundary conditions: the recorded
+// names and variables, instance by instance, are those the rules give.
+class Ocfe3Names : public HostTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Ocfe3Names, AreThoseOfTheRules) {
+  const char* ebc = GetParam();
+  Road road(disttest::Axis("OCFE3", {0.5, 0.5}, 3, ebc), disttest::Axis("OCFE3", {0.4, 0.6}, 6, ebc),
+            disttest::Axis("OCFE3", {0.7, 0.3}, 3, ebc), "idxdydz");
+  road.Passes();
+  std::vector<std::string> got;
+  for (const auto& e : road.Expressions())
+    if (Road::Template(e) > 12) got.push_back(std::string(e.name) + ":" + road.Defines(e));
+  const disttest::RuleAxis axes[3] = {disttest::Ruled(road.Axis(0)), disttest::Ruled(road.Axis(1)),
+                                      disttest::Ruled(road.Axis(2))};
+  disttest::ExpectListing(got, Ocfe3ByTheRules(axes));
+  ExpectPassesAgree(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, Ocfe3Names, ::testing::Values("Backward", "Forward"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // Without VALUE's array (the host had no memory to make it) a pass that needs it ends with a
 // negative count and one that needs none completes; neither crashes.
 TEST_F(Catalogue3d, MissingValueArray) {
@@ -348,11 +445,11 @@ TEST_F(Catalogue3d, MissingValueArray) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
     Road road(Line(c.method, 2, 1), Line("none", 2), Line("none", 2), "idx");
-    road.Dist().VALUE.SetVirtualLink(nullptr, false);
+    davavi_test::SetVirtualLink(road.Dist().VALUE, nullptr, false);
     davavi_test::FailAllocationAt(1);
     const int result = road.Dist().SetUpEquations();
     davavi_test::FailAllocationAt(0);
-    EXPECT_EQ(road.Dist().VALUE.CurrentIfAny(), nullptr);
+    EXPECT_EQ(davavi_test::CurrentIfAny(road.Dist().VALUE), nullptr);
     EXPECT_EQ(result, c.result);
   }
 }
@@ -390,7 +487,7 @@ TEST_F(Catalogue3d, NoMemoryEndsEitherPass) {
       const int result = structure ? road.Dist().SetUpEquations() : road.Dist().JacPattern(first, second, nullptr);
       davavi_test::FailAllocationAt(0);
       davavi_test::SetPatternBuffer(nullptr, nullptr);
-      const davavi::EquationRecord* rec = road.Dist().RecordIfAny();
+      const davavi::EquationRecord* rec = davavi_test::RecordIfAny(road.Dist());
       const std::size_t made = !rec ? 0 : structure ? rec->structure.size() : rec->expressions.size();
       if (result >= 0) {
         EXPECT_EQ(result, static_cast<int>(all)) << n;

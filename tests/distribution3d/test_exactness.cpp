@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dist3d_support.h"
+#include "distribution3d/catalogue3d.h"
 #include "support/case_names.h"
 #include "support/host_fixture.h"
 #include "support/stencils.h"
@@ -31,16 +32,16 @@ constexpr MethodBlocks kBlocks[] = {
     {"OCFE3", {304, 317, 333}, {316, 332, 354}}, {"OCFE4", {355, 371, 391}, {370, 390, 418}},
 };
 
-// What may remain of an exact residual along an axis: rounding, or what constants written to five
-// decimals leave.
-std::function<double(int)> Allowance(const Road& road) {
-  return [&road](int axis) {
-    return road.Axis(axis).Data().Collocation() ? disttest::kFiveDecimals : disttest::kExactCoefficients;
+// What may remain of an exact residual along an axis: rounding, or what the template's own printed
+// constants leave (collocation).
+disttest::PrintedBound Printed(const Road& road) {
+  return [&road](int t, int axis, int m) {
+    return road.Axis(axis).Data().Collocation() ? disttest::PrecisionBound(zq::d3::kCatalogue.TextOf(t), m) : 0.0;
   };
 }
 
 void Check(const Road& road, std::map<int, disttest::Worst>& worst) {
-  disttest::CheckExactness(road.Expressions(), road.Terms(), road.Axes(), Allowance(road), worst);
+  disttest::CheckExactness(road.Expressions(), road.Terms(), road.Axes(), Printed(road), worst);
 }
 
 struct PolyCase {

@@ -207,7 +207,7 @@ TEST_F(Frame3, CreationAddsOneReferenceOrReturnsNullWithoutMemory) {
   EXPECT_TRUE(davavi_test::Registrations().empty());
   ZQ_DISTRIBUTION3D* d = NewDistribution();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->RefCount(), 1);
+  EXPECT_EQ(davavi_test::RefCount(*d), 1);
   EXPECT_EQ(davavi_test::Registrations().size(), kRegistrations);
   d->Release();
 }
@@ -260,9 +260,9 @@ TEST_F(Frame3, AssignmentCopiesMembersAndBookkeeping) {
     b->LocalEquationCount = 11;
     b->LocalNonZeroCount = 13;
     b->Owner = owner;
-    b->HIGHESTORDERZDERIVATIVEUSED.UserSetInt(2);
-    b->USERNOTES.UserSet("notes");
-    b->INTEGRALS.UserSet(ZQ_StrSetValue("idy\"idxdz\""));
+    davavi_test::UserSetInt(b->HIGHESTORDERZDERIVATIVEUSED, 2);
+    davavi_test::UserSet(b->USERNOTES, "notes");
+    davavi_test::UserSet(b->INTEGRALS, ZQ_StrSetValue("idy\"idxdz\""));
     b->ZQ_IDXDYDZ_SET3.SetCurrentValue(ZQ_IntSetValue(2, 5));
     // Assignment takes nothing from the host allocator, so it cannot stop part way for memory.
     const long calls = davavi_test::AllocationCalls();
@@ -277,7 +277,7 @@ TEST_F(Frame3, AssignmentCopiesMembersAndBookkeeping) {
     EXPECT_EQ(a->Owner, owner);
     EXPECT_EQ(a->HIGHESTORDERZDERIVATIVEUSED.v(), 2);
     EXPECT_STREQ(a->USERNOTES.v(), "notes");
-    EXPECT_EQ(a->INTEGRALS.v(), b->INTEGRALS.v());
+    EXPECT_TRUE(davavi_test::Equal(a->INTEGRALS.v(), b->INTEGRALS.v()));
     EXPECT_EQ(d3test::Members(a->ZQ_IDXDYDZ_SET3), "2 3 4 5");
     a->Release();
     b->Release();
@@ -325,7 +325,7 @@ TEST_F(Frame3, EquationPassShells) {
     SCOPED_TRACE(c.name);
     Grid g({}, {}, {});
     ZQ_DISTRIBUTION3D& d = g.Dist();
-    for (ZQ_DOMAIN* dom : {&g.X(), &g.Y(), &g.Z()}) dom->DISCRETIZATIONMETHOD.UserSet("none");
+    for (ZQ_DOMAIN* dom : {&g.X(), &g.Y(), &g.Z()}) davavi_test::UserSet(dom->DISCRETIZATIONMETHOD, "none");
     d.ExecuteAssignments(1, 1);
     d.SetDims();
     d.FirstGroup = 3;
@@ -342,8 +342,8 @@ TEST_F(Frame3, EquationPassShells) {
     __int64* second = nullptr;
     EXPECT_EQ(d.JacPattern(first, second, nullptr), c.expression);
     EXPECT_EQ(d.LocalNonZeroCount, 0);
-    EXPECT_TRUE(d.RecordIfAny() == nullptr || d.RecordIfAny()->structure.empty());
-    EXPECT_TRUE(d.RecordIfAny() == nullptr || d.RecordIfAny()->expressions.empty());
+    EXPECT_TRUE(davavi_test::RecordIfAny(d) == nullptr || davavi_test::RecordIfAny(d)->structure.empty());
+    EXPECT_TRUE(davavi_test::RecordIfAny(d) == nullptr || davavi_test::RecordIfAny(d)->expressions.empty());
     std::vector<std::string> ops;
     for (const auto& h : davavi_test::HostCalls())
       if (h.object == static_cast<const void*>(static_cast<ZQ_ModelType*>(&d))) ops.push_back(h.op);

@@ -42,7 +42,7 @@ TEST_P(HeldValues3D, SetsAndPassesAgree) {
                                     &d.IDZ, &d.IDXDY, &d.IDXDZ, &d.IDYDZ, &d.IDXDYDZ};
   disttest::ExpectSetsAndPassesAgree(road, c, **doms[c.axis], *valueSets[c.axis], arrays,
                                      [](ZQ_Matrix* a, int k) -> const SUValue& {
-                                       return static_cast<ZQ_BASE_III*>(a)->Keys(k);
+                                       return static_cast<ZQ_BASE_III*>(a)->m_KeySets[k];
                                      });
   // The closed node sets of the second-derivative keys lie within the axis's own nodes.
   if (c.field == Held::Interior) {

@@ -38,7 +38,7 @@ TEST_F(KeptOrders3D, TheEquationsTreatAlike) {
   for (int axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE(axis);
     auto order = [](int hod) {
-      return disttest::KeptValue{"", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { d.HIGHESTORDERDERIVATIVE.UserSetInt(hod); },
+      return disttest::KeptValue{"", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); },
                                  false};
     };
     Road two(DISTRIBUTION3DFactory, kLinks, axis, order(2), kIntegrals);

@@ -34,7 +34,7 @@ inline ZQ_SECTIONDATAMODEL& Sec(ZQ_DOMAIN& d, int s) { return (*d.SECTION)(s); }
 inline double Node(ZQ_DOMAIN& d, int i) { return (*d.VALUE)(i).v(); }
 inline double Loc(ZQ_DOMAIN& d, int s) { return (*Sec(d, s).LOCATION).v(); }
 inline double SpacingUsed(ZQ_DOMAIN& d, int s) { return (*Sec(d, s).SPACINGUSED).v(); }
-inline std::string SetText(const ZQ_Set& set) { return set.v().ToString(); }
+inline std::string SetText(const ZQ_Set& set) { return davavi_test::ToString(set.v()); }
 
 // The statement numbers of the host's assignment log, in order.
 inline std::vector<int> Statements() {
@@ -61,11 +61,11 @@ struct Setup {
 };
 
 inline void Apply(ZQ_DOMAIN& d, const Setup& s) {
-  if (s.method) d.DISCRETIZATIONMETHOD.UserSet(s.method);
-  if (s.sections) d.NUMSECTIONS.UserSetInt(s.sections);
-  if (s.length != 0.0) (*d.LENGTH).UserSet(s.length);
-  if (s.spacing != 0.0) (*d.SPACINGPREFERENCE).UserSet(s.spacing);
-  if (s.hod >= 0) d.HIGHESTORDERDERIVATIVE.UserSetInt(s.hod);
+  if (s.method) davavi_test::UserSet(d.DISCRETIZATIONMETHOD, s.method);
+  if (s.sections) davavi_test::UserSetInt(d.NUMSECTIONS, s.sections);
+  if (s.length != 0.0) davavi_test::UserSet((*d.LENGTH), s.length);
+  if (s.spacing != 0.0) davavi_test::UserSet((*d.SPACINGPREFERENCE), s.spacing);
+  if (s.hod >= 0) davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, s.hod);
 }
 
 }  // namespace dt

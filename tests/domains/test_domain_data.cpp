@@ -34,12 +34,12 @@ void Place(ZQ_DOMAIN& d, const AxisData& a) {
   for (const auto& s : a.sections) length += s.length;
   dt::Apply(d, {.method = a.method.c_str(), .sections = static_cast<int>(a.sections.size()), .length = length,
                 .hod = a.order});
-  d.ELEMENTBOUNDARYCONDITION.UserSet(a.ebc.c_str());
+  davavi_test::UserSet(d.ELEMENTBOUNDARYCONDITION, a.ebc.c_str());
   double at = 0.0;
   for (std::size_t k = 0; k < a.sections.size(); ++k) {
     ZQ_SECTIONDATAMODEL& sec = dt::Sec(d, static_cast<int>(k) + 1);
-    if (k > 0) (*sec.LOCATION).UserSet(at);
-    (*sec.SPACINGPREFERENCE).UserSet(a.sections[k].length / a.sections[k].intervals);
+    if (k > 0) davavi_test::UserSet((*sec.LOCATION), at);
+    davavi_test::UserSet((*sec.SPACINGPREFERENCE), a.sections[k].length / a.sections[k].intervals);
     at += a.sections[k].length;
   }
   d.ExecuteAssignments(0, 0);

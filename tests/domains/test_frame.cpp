@@ -81,7 +81,7 @@ TEST_F(DomainFrame, DomainsRegisterTheirNineteenPropertiesInOrder) {
     davavi_test::Reset();
     dt::Held<> d(factory());
     ASSERT_NE(d.p, nullptr);
-    EXPECT_EQ(d->RefCount(), 1);
+    EXPECT_EQ(davavi_test::RefCount(*d), 1);
     EXPECT_EQ(RegsOf(d.p), kDomainRegs);
     EXPECT_EQ(davavi_test::Registrations().size(), kDomainRegs.size());
     for (const auto& c : davavi_test::PortCalls()) {
@@ -104,7 +104,7 @@ TEST_F(DomainFrame, SectionsRegisterFourteenPropertiesWithThemselves) {
   ZQ_SECTIONDATAMODEL& made = dt::Sec(*d, 3);
   EXPECT_EQ(RegsOf(&made), kSectionRegs);
   EXPECT_EQ(made.Owner, nullptr);
-  EXPECT_EQ(made.RefCount(), 0);
+  EXPECT_EQ(davavi_test::RefCount(made), 0);
 }
 
 TEST_F(DomainFrame, ContainerIdsAndDerivation) {
@@ -148,9 +148,9 @@ TEST_F(DomainFrame, SetDimsBindsTheThreeArraysThenTheContainer) {
   d->SetDims();
   auto& sections = *d->SECTION;
   auto& nodes = *d->VALUE;
-  EXPECT_EQ(sections.DeclaredSet(0), &d->ZQ_SECTION_SET1);
-  EXPECT_EQ(nodes.DeclaredSet(0), &d->ZQ_VALUE_SET1);
-  EXPECT_EQ(d->POLYPOINT.DeclaredSet(0), &d->ZQ_POLYPOINT_SET1);
+  EXPECT_EQ(sections.m_declaredSets[0], &d->ZQ_SECTION_SET1);
+  EXPECT_EQ(nodes.m_declaredSets[0], &d->ZQ_VALUE_SET1);
+  EXPECT_EQ(d->POLYPOINT.m_declaredSets[0], &d->ZQ_POLYPOINT_SET1);
   std::vector<const void*> order;
   for (const auto& c : davavi_test::HostCalls()) order.push_back(c.object);
   const std::vector<const void*> expected = {&sections, &nodes, &d->POLYPOINT, d.p};
@@ -158,9 +158,9 @@ TEST_F(DomainFrame, SetDimsBindsTheThreeArraysThenTheContainer) {
   EXPECT_EQ(davavi_test::HostCalls().back().op, "SetDims");
 
   // Once bound, a grown node set brings its elements with it on the next run.
-  d->DISCRETIZATIONMETHOD.UserSet("OCFE3");
+  davavi_test::UserSet(d->DISCRETIZATIONMETHOD, "OCFE3");
   d->ExecuteAssignments(0, 0);
-  EXPECT_EQ(nodes.Keys().ToString(), "[0:9]");
+  EXPECT_EQ(davavi_test::ToString(davavi_test::Keys(nodes)), "[0:9]");
   EXPECT_EQ(dt::Node(*d, 9), 1.0);
 }
 
@@ -247,15 +247,15 @@ TEST_F(DomainFrame, ReferenceInstances) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(RegsOf(made), kDomainRegs);
   EXPECT_EQ(static_cast<ZQ_DOMAIN*>(made)->Owner, nullptr);
-  EXPECT_EQ(made->RefCount(), 0);
-  delete made;
+  EXPECT_EQ(davavi_test::RefCount(*made), 0);
+  davavi_test::Delete(made);
 
   // The element maker of each array instance.
   ZQ_ARRAY_I<ZQ_REALPARAMETER, ZQ_REALPARAMETER> points;
   ZQ_Type* point = points.NewElement();
   ASSERT_NE(point, nullptr);
-  EXPECT_EQ(static_cast<ZQ_REALPARAMETER*>(point)->SystemAttributeInits(), 1);
-  delete point;
+  EXPECT_EQ(davavi_test::SystemAttributeInits(*static_cast<ZQ_REALPARAMETER*>(point)), 1);
+  davavi_test::Delete(point);
   davavi_test::FailAllocationAt(1);
   EXPECT_EQ(points.NewElement(), nullptr);
   ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL> secs;
@@ -287,7 +287,7 @@ TEST_F(DomainFrame, CopyAssignmentCopiesValuesAndBookkeeping) {
   EXPECT_STREQ(e->DISCRETIZATIONMETHOD.v(), "OCFE3");
   EXPECT_EQ(e->NUMSECTIONS.v(), 2);
   EXPECT_EQ(e->ENDNODE.v(), d->ENDNODE.v());
-  EXPECT_EQ(e->INTERIOR.v(), d->INTERIOR.v());
+  EXPECT_TRUE(davavi_test::Equal(e->INTERIOR.v(), d->INTERIOR.v()));
   EXPECT_EQ(e->Owner, &owner);
   EXPECT_EQ(e->FirstGroup, 17);
   *e = std::move(*d);

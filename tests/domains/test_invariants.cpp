@@ -48,7 +48,7 @@ TEST_F(Invariants, HoldOnRandomValidInputs) {
       for (int s = 2; s <= sections; ++s) {
         const double share = length / sections;
         const double at = share * 0.05 * (s - 1) + cut[s - 2] * (length - share * 0.05 * sections);
-        (*dt::Sec(*d, s).LOCATION).UserSet(at);
+        davavi_test::UserSet((*dt::Sec(*d, s).LOCATION), at);
       }
     }
     d->ExecuteAssignments(0, 0);
@@ -90,13 +90,13 @@ TEST_F(Invariants, HoldOnRandomValidInputs) {
 
     const ZQ_SetValue& got = d->INTERIOR.v();
     if (hod < 2) {
-      EXPECT_EQ(got.ToString(), ZQ_IntSetValue(1, base - 1).ToString());
+      EXPECT_EQ(davavi_test::ToString(got), davavi_test::ToString(ZQ_IntSetValue(1, base - 1)));
     } else {
       std::vector<int> want(interior.begin(), interior.end());
       ASSERT_EQ(got.SetSize(), int(want.size()));
       for (int j = 0; j < got.SetSize(); ++j) EXPECT_EQ(got.Integer(j), want[static_cast<std::size_t>(j)]);
     }
-    EXPECT_EQ(dt::SetText(d->ZQ_VALUE_SET1), ZQ_IntSetValue(0, base).ToString());
+    EXPECT_EQ(dt::SetText(d->ZQ_VALUE_SET1), davavi_test::ToString(ZQ_IntSetValue(0, base)));
     EXPECT_EQ(d->ZQ_SECTION_SET1.v().SetSize(), sections);
     EXPECT_EQ(d->ZQ_POLYPOINT_SET1.v().SetSize(), np);
   }
@@ -117,7 +117,7 @@ TEST_F(Invariants, SectionBasesAreTheSumsOverEarlierSections) {
                    .spacing = length / sections / std::uniform_real_distribution<double>(0.3, 30.0)(random)});
     // Unequal sections, so that the node counts differ from section to section.
     for (int s = 2; s <= sections; ++s)
-      (*dt::Sec(*d, s).LOCATION).UserSet(length * ((s - 1) + 0.9 * std::uniform_real_distribution<double>(0.0, 1.0)(random)) / sections);
+      davavi_test::UserSet((*dt::Sec(*d, s).LOCATION), length * ((s - 1) + 0.9 * std::uniform_real_distribution<double>(0.0, 1.0)(random)) / sections);
     d->ExecuteAssignments(0, 0);
     for (int s = 1; s <= sections; ++s) {
       ZQ_IntegerSetIter at(ZQ_IntSetValue(s, s));

@@ -45,7 +45,7 @@ TEST_F(Placement, WorkedExample1DefaultBfd1) {
   const auto& log = davavi_test::Assignments();
   ASSERT_GE(log.size(), 6u);
   EXPECT_TRUE(log[0].indexSet && log[0].pass == 0 && log[0].target == &d->ZQ_SECTION_SET1);
-  EXPECT_EQ(log[1].value.ToString(), "[0:0]");
+  EXPECT_EQ(davavi_test::ToString(log[1].value), "[0:0]");
   EXPECT_TRUE(log[log.size() - 3].indexSet && log[log.size() - 3].pass == 1);
 
   EXPECT_EQ((*d->LENGTH).v(), 1.0);
@@ -234,8 +234,8 @@ TEST_F(Placement, SectionsOfUnequalLengthFromUserLocations) {
     davavi_test::Reset();
     auto d = dt::NewDomain();
     dt::Apply(*d, {.method = method, .sections = 3, .spacing = 0.05});
-    (*Sec(*d, 2).LOCATION).UserSet(0.2);
-    (*Sec(*d, 3).LOCATION).UserSet(0.7);
+    davavi_test::UserSet((*Sec(*d, 2).LOCATION), 0.2);
+    davavi_test::UserSet((*Sec(*d, 3).LOCATION), 0.7);
     d->ExecuteAssignments(0, 0);
 
     const double lengths[] = {0.2, 0.5, 1.0 - 0.7};
@@ -274,7 +274,7 @@ TEST_F(Placement, SectionsOfUnequalLengthFromUserLocations) {
 TEST_F(Placement, UserSetSectionSpacingIsKeptAndUsed) {
   auto d = dt::NewDomain();
   dt::Apply(*d, {.sections = 2});
-  (*Sec(*d, 2).SPACINGPREFERENCE).UserSet(0.025);
+  davavi_test::UserSet((*Sec(*d, 2).SPACINGPREFERENCE), 0.025);
   d->ExecuteAssignments(0, 0);
   EXPECT_EQ((*Sec(*d, 1).SPACINGPREFERENCE).v(), 0.0625);
   EXPECT_EQ((*Sec(*d, 2).SPACINGPREFERENCE).v(), 0.025);
@@ -292,7 +292,7 @@ TEST_F(Placement, UserSetSectionSpacingIsKeptAndUsed) {
 TEST_F(Placement, UserMinimumNodeCountThatIsNoMultipleOfTheElement) {
   auto d = dt::NewDomain();
   dt::Apply(*d, {.method = "OCFE3", .spacing = 0.5});
-  d->MINNODECOUNT.UserSetInt(5);
+  davavi_test::UserSetInt(d->MINNODECOUNT, 5);
   d->ExecuteAssignments(0, 0);
   auto& s = Sec(*d, 1);
   EXPECT_EQ(dt::StatementsOn(&s.NODECOUNT), std::vector<int>{30});
@@ -347,8 +347,8 @@ TEST_F(Placement, UnknownMethodKeepsTheMethodDefaults) {
   davavi_test::Reset();
   auto e = dt::NewDomain();
   dt::Apply(*e, {.method = "RK45"});
-  e->NUMPOLYPOINTS.UserSetInt(1);
-  e->POLYPOINT(1).UserSet(0.5);
+  davavi_test::UserSetInt(e->NUMPOLYPOINTS, 1);
+  davavi_test::UserSet(e->POLYPOINT(1), 0.5);
   e->ExecuteAssignments(0, 0);
   EXPECT_EQ(Sec(*e, 1).NODECOUNT.v(), 8);
   EXPECT_EQ(dt::StatementsOn(&Sec(*e, 1).ELEMENTLENGTH), std::vector<int>{37});
@@ -369,7 +369,7 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
     bool honourable = true;
   };
   const Case cases[] = {
-      {"no sections", [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(0); },
+      {"no sections", [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMSECTIONS, 0); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(d.ENDNODE.v(), 0);
          EXPECT_EQ(SetText(d.INTERIOR), "[]");
@@ -380,27 +380,27 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
          for (int k : dt::Statements()) EXPECT_FALSE(k >= 26 && k <= 40) << k;
        },
        false},
-      {"negative sections", [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(-3); },
+      {"negative sections", [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMSECTIONS, -3); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(d.ENDNODE.v(), 0);
          EXPECT_EQ(SetText(d.INTERIOR), "[]");
          EXPECT_EQ(SetText(d.ZQ_SECTION_SET1), "[]");
        },
        false},
-      {"least int sections", [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(INT_MIN); },
+      {"least int sections", [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMSECTIONS, INT_MIN); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(d.ENDNODE.v(), 0);
          EXPECT_EQ(SetText(d.ZQ_SECTION_SET1), "[]");
        },
        false},
-      {"zero length", [](ZQ_DOMAIN& d) { (*d.LENGTH).UserSet(0.0); },
+      {"zero length", [](ZQ_DOMAIN& d) { davavi_test::UserSet((*d.LENGTH), 0.0); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 2);
          EXPECT_EQ(d.ENDNODE.v(), 2);
          EXPECT_EQ(dt::SpacingUsed(d, 1), 0.0);
          for (int i = 0; i <= 2; ++i) EXPECT_EQ(Node(d, i), 0.0);
        }},
-      {"NaN length", [](ZQ_DOMAIN& d) { (*d.LENGTH).UserSet(std::nan("")); },
+      {"NaN length", [](ZQ_DOMAIN& d) { davavi_test::UserSet((*d.LENGTH), std::nan("")); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 2);
          EXPECT_EQ(d.ENDNODE.v(), 2);
@@ -408,7 +408,7 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
          EXPECT_EQ(Node(d, 0), 0.0);
          EXPECT_TRUE(std::isnan(Node(d, 1)));
        }},
-      {"zero spacing", [](ZQ_DOMAIN& d) { (*d.SPACINGPREFERENCE).UserSet(0.0); },
+      {"zero spacing", [](ZQ_DOMAIN& d) { davavi_test::UserSet((*d.SPACINGPREFERENCE), 0.0); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 2);
          EXPECT_EQ(dt::StatementsOn(&Sec(d, 1).NODECOUNT), std::vector<int>{30});
@@ -416,22 +416,22 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
          EXPECT_EQ(Node(d, 2), 1.0);
        }},
       {"zero spacing, fourth order", [](ZQ_DOMAIN& d) {
-         d.DISCRETIZATIONMETHOD.UserSet("CFD4");
-         (*d.SPACINGPREFERENCE).UserSet(0.0);
+         davavi_test::UserSet(d.DISCRETIZATIONMETHOD, "CFD4");
+         davavi_test::UserSet((*d.SPACINGPREFERENCE), 0.0);
        },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 4);
          EXPECT_EQ(d.ENDNODE.v(), 4);
        }},
-      {"unknown method", [](ZQ_DOMAIN& d) { d.DISCRETIZATIONMETHOD.UserSet("Simpson"); },
+      {"unknown method", [](ZQ_DOMAIN& d) { davavi_test::UserSet(d.DISCRETIZATIONMETHOD, "Simpson"); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(d.NUMPOLYPOINTS.v(), 0);
          EXPECT_EQ(d.ENDNODE.v(), 8);
        },
        false},
       {"unknown method, zero spacing", [](ZQ_DOMAIN& d) {
-         d.DISCRETIZATIONMETHOD.UserSet("");
-         (*d.SPACINGPREFERENCE).UserSet(0.0);
+         davavi_test::UserSet(d.DISCRETIZATIONMETHOD, "");
+         davavi_test::UserSet((*d.SPACINGPREFERENCE), 0.0);
        },
        [](ZQ_DOMAIN& d) {
          // No least node count was assigned (0), so no node interval at all.
@@ -442,7 +442,7 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
          EXPECT_EQ(SetText(d.INTERIOR), "[]");
        },
        false},
-      {"element width zero", [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(-1); },
+      {"element width zero", [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, -1); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 0);
          EXPECT_EQ(Sec(d, 1).NUMELEMENTS.v(), 0);
@@ -450,7 +450,7 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
          EXPECT_EQ(SetText(d.ZQ_POLYPOINT_SET1), "[]");
        },
        false},
-      {"element width beyond int", [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(INT_MAX); },
+      {"element width beyond int", [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, INT_MAX); },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 0);
          EXPECT_EQ(Sec(d, 1).NUMELEMENTS.v(), 0);
@@ -458,19 +458,19 @@ TEST_F(Placement, BadInputGivesDefinedResults) {
        },
        false},
       {"fewer points than the collocation needs", [](ZQ_DOMAIN& d) {
-         d.DISCRETIZATIONMETHOD.UserSet("OCFE3");
-         d.NUMPOLYPOINTS.UserSetInt(1);
+         davavi_test::UserSet(d.DISCRETIZATIONMETHOD, "OCFE3");
+         davavi_test::UserSetInt(d.NUMPOLYPOINTS, 1);
        },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 1).NODECOUNT.v(), 8);
          EXPECT_EQ(Sec(d, 1).NUMELEMENTS.v(), 4);
        }},
       {"node count at the end of int", [](ZQ_DOMAIN& d) {
-         d.NUMSECTIONS.UserSetInt(2);
-         d.HIGHESTORDERDERIVATIVE.UserSetInt(2);
-         Sec(d, 1).NODECOUNT.UserSetInt(INT_MAX);
-         Sec(d, 1).NUMELEMENTS.UserSetInt(0);
-         Sec(d, 2).NUMELEMENTS.UserSetInt(0);
+         davavi_test::UserSetInt(d.NUMSECTIONS, 2);
+         davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, 2);
+         davavi_test::UserSetInt(Sec(d, 1).NODECOUNT, INT_MAX);
+         davavi_test::UserSetInt(Sec(d, 1).NUMELEMENTS, 0);
+         davavi_test::UserSetInt(Sec(d, 2).NUMELEMENTS, 0);
        },
        [](ZQ_DOMAIN& d) {
          EXPECT_EQ(Sec(d, 2).BASE.v(), INT_MAX);
@@ -505,13 +505,13 @@ TEST_F(Placement, UnionResultsAreSharedAndEmptiedEachCall) {
   ZQ_IntegerSetIter s(ZQ_IntSetValue(1, 1));
   ASSERT_TRUE(s.Next());
   ZQ_SetValue& first = d->UnionFn00000000054397E0(s);
-  EXPECT_EQ(first.ToString(), "[1,2,4,5,7,8]");
+  EXPECT_EQ(davavi_test::ToString(first), "[1,2,4,5,7,8]");
   e->ExecuteAssignments(0, 0);  // BFD1: no inner points
   ZQ_SetValue& again = e->UnionFn00000000054397E0(s);
   EXPECT_EQ(&first, &again);
   EXPECT_EQ(again.SetSize(), 0);
   EXPECT_EQ(&d->UnionFn00000000054399E0(), &e->UnionFn00000000054399E0());
-  EXPECT_EQ(e->UnionFn00000000054399E0().ToString(), "[1:7]");
+  EXPECT_EQ(davavi_test::ToString(e->UnionFn00000000054399E0()), "[1:7]");
   EXPECT_EQ(e->Sigma00000000054399A0(), 8.0);
   EXPECT_EQ(e->Sigma000000000543A8A0(), 8.0);
   EXPECT_EQ(e->Sigma0000000005436330(s), 0.0);

@@ -35,11 +35,13 @@ TEST(Dist1dDriver, JsonShape) {
       "\"domain\":{\"nodes\":[0.0,0.125,0.25,0.375,0.5,0.625,0.75,0.875,1.0],"
       "\"sections\":[{\"BASE\":0,\"NODECOUNT\":8,\"NUMELEMENTS\":8,\"ELEMENTLENGTH\":0.125}]},"
       "\"equations\":[{\"name\":\"ZQ_Eqn1\",\"group\":1,\"index\":0,\"nonzeros\":[\"IDX(0)\"],"
-      "\"stream\":[{\"op\":1},{\"var\":\"IDX(0)\"}]},"
+      "\"residual\":\"unary(IDX(0))\",\"stream\":[{\"op\":\"unary\"},{\"var\":\"IDX(0)\"}]},"
       "{\"name\":\"ZQ_Eqn2\",\"group\":2,\"index\":1,"
       "\"nonzeros\":[\"DDX(0)\",\"XDOMAIN.SECTION(1).ELEMENTLENGTH\",\"VALUE(0)\",\"VALUE(1)\"],"
-      "\"stream\":[{\"op\":19},{\"op\":21},{\"var\":\"DDX(0)\"},{\"var\":\"XDOMAIN.SECTION(1).ELEMENTLENGTH\"},"
-      "{\"op\":20},{\"var\":\"VALUE(0)\"},{\"var\":\"VALUE(1)\"}]},";
+      "\"residual\":\"((DDX(0)*XDOMAIN.SECTION(1).ELEMENTLENGTH)+(VALUE(0)-VALUE(1)))\","
+      "\"stream\":[{\"op\":\"add\"},{\"op\":\"multiply\"},{\"var\":\"DDX(0)\"},"
+      "{\"var\":\"XDOMAIN.SECTION(1).ELEMENTLENGTH\"},{\"op\":\"subtract\"},{\"var\":\"VALUE(0)\"},"
+      "{\"var\":\"VALUE(1)\"}]},";
   EXPECT_EQ(s.compare(domain + 2, rest.size(), rest), 0) << r.out;
   EXPECT_EQ(s.back(), '}');
   // An integer term of a second difference and a real term of an integral.

@@ -117,7 +117,7 @@ TEST_P(DistributionMode, OneObjectWithEachAxisDomainAndWellNamedEquations) {
 
   for (const Json& e : doc.at("equations")) {
     SCOPED_TRACE(e.dump());
-    ASSERT_EQ(Keys(e), (std::vector<std::string>{"name", "group", "index", "nonzeros", "stream"}));
+    ASSERT_EQ(Keys(e), (std::vector<std::string>{"name", "group", "index", "nonzeros", "residual", "stream"}));
     EXPECT_TRUE(std::regex_match(e.at("name").get<std::string>(), std::regex(R"(ZQ_Eqn[1-9]\d*)")));
     std::set<std::string> declared;
     for (const Json& term : e.at("nonzeros")) {

@@ -56,6 +56,8 @@ const Acceptance kAcceptances[] = {
     {"LocationWithinASetLength", "--type DOMAIN --set LENGTH=5 --sections 2 --locations 0,2", "domain", 17, 5.0},
     {"LocationWithinASetAxisLength", "--type DISTRIBUTION2D --set YDOMAIN.LENGTH=5 --y-sections 2 --y-locations 0,2",
      "y", 17, 5.0},
+    // A first location above 0 moves the whole domain: it ends at that location plus the length.
+    {"FirstLocationMovesTheDomain", "--type DOMAIN --locations 0.2,0.5", "domain", 17, 1.2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Driver, AcceptedAtTheEdge, ::testing::ValuesIn(kAcceptances),

@@ -124,6 +124,42 @@ const Refusal kRefusals[] = {
     {"LocationAtASetLength", "--type DOMAIN --length 4 --set LENGTH=2 --locations 0,2", "within [0, 2)"},
     {"LocationPastASetAxisLength", "--type DISTRIBUTION2D --set YDOMAIN.LENGTH=0.5 --y-locations 0,0.7",
      "--y-locations must lie within [0, 0.5)"},
+    {"LengthInItsShortestForm", "--type DOMAIN --length 0.4 --locations 0,0.5", "within [0, 0.4), the domain's length"},
+    // A value through --set gets the checks of the option that sets the same property.
+    {"SetLengthBelowZero", "--type DOMAIN --set LENGTH=-1", "--set LENGTH needs a number above 0, not '-1'"},
+    {"SetLengthZeroOfADomain", "--type DISTRIBUTION2D --set YDOMAIN.LENGTH=0", "--set YDOMAIN.LENGTH needs a number above 0"},
+    {"SetSpacingBelowZero", "--type DISTRIBUTION1D --set XDOMAIN.SPACINGPREFERENCE=-0.1",
+     "--set XDOMAIN.SPACINGPREFERENCE needs a number above 0"},
+    {"SetOrderBelowZero", "--type DISTRIBUTION3D --set ZDOMAIN.HIGHESTORDERDERIVATIVE=-3",
+     "--set ZDOMAIN.HIGHESTORDERDERIVATIVE needs a whole number from 0 to 1000, not '-3'"},
+    {"SetIntegralNotOffered", "--type DISTRIBUTION1D --set INTEGRALS=idx,idy", "--set INTEGRALS: 'idy' is not one of idx, or None"},
+    {"HostRefusalNamesTheSettingAsGiven", "--type DISTRIBUTION1D --set XDOMAIN.NUMPOLYPOINTS=-1",
+     "--set XDOMAIN.NUMPOLYPOINTS: the host refuses the value, as -1 is below the lower bound 0"},
+    {"EmptyFreeText", "--type GENERICMODEL --set USERNOTES=", "--set USERNOTES= needs a value"},
+    {"EmptyDomainSetting", "--type DISTRIBUTION1D --set XDOMAIN.LENGTH=", "--set XDOMAIN.LENGTH= needs a value"},
+    // One property, two values: refused, naming both.
+    {"SectionsTwice", "--type DOMAIN --set NUMSECTIONS=3 --sections 2", "--sections 2 and --set NUMSECTIONS=3"},
+    {"SectionsAgainstLocations", "--type DOMAIN --set NUMSECTIONS=3 --locations 0,0.5",
+     "--locations gives 2 locations for 3 sections (--set NUMSECTIONS=3)"},
+    {"LengthTwice", "--type DOMAIN --length 2 --set LENGTH=0.4", "--length 2 and --set LENGTH=0.4"},
+    {"LengthOfTheDomainTwice", "--type DISTRIBUTION1D --length 2 --set XDOMAIN.LENGTH=0.4",
+     "--length 2 and --set XDOMAIN.LENGTH=0.4"},
+    {"AxisSpacingTwice", "--type DISTRIBUTION2D --x-spacing 0.1 --set XDOMAIN.SPACINGPREFERENCE=0.2",
+     "--x-spacing 0.1 and --set XDOMAIN.SPACINGPREFERENCE=0.2"},
+    {"AxisMethodTwice", "--type DISTRIBUTION3D --z-method OCFE3 --set ZDOMAIN.DISCRETIZATIONMETHOD=CFD4",
+     "--z-method OCFE3 and --set ZDOMAIN.DISCRETIZATIONMETHOD=CFD4"},
+    {"AxisOrderTwice", "--type DISTRIBUTION2D --y-order 2 --set YDOMAIN.HIGHESTORDERDERIVATIVE=1",
+     "--y-order 2 and --set YDOMAIN.HIGHESTORDERDERIVATIVE=1"},
+    {"AxisConditionTwice", "--type DISTRIBUTION2D --y-ebc Forward --set YDOMAIN.ELEMENTBOUNDARYCONDITION=Backward",
+     "--y-ebc Forward and --set YDOMAIN.ELEMENTBOUNDARYCONDITION=Backward"},
+    {"IntegralsTwice", "--type DISTRIBUTION2D --integrals idx --set INTEGRALS=idy", "--integrals idx and --set INTEGRALS=idy"},
+    {"SettingTwice", "--type GENERICMODEL --set USERNOTES=a --set usernotes=a", "--set usernotes is given more than once"},
+    // Messages that name the cause.
+    {"OneLocation", "--type DOMAIN --locations 0 --sections 2", "gives 1 location for 2 sections"},
+    {"OneSection", "--type DOMAIN --locations 0,0.5 --sections 1", "gives 2 locations for 1 section"},
+    {"LengthTooSmallToCount", "--type DOMAIN --length 4.9e-324", "more nodes than can be counted"},
+    {"KnotsAndValuesOfDifferentLengths", "--procedure INTERPOLATE --x 0.3 --xs 0,1,2 --ys 0,1",
+     "--xs gives 3 knots and --ys 2 values"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Driver, RefusedCommandLine, ::testing::ValuesIn(kRefusals),
@@ -158,6 +194,12 @@ const Acceptance kAcceptances[] = {
     {"SettingOfAReplaceableProperty", "--type DOMAIN --set LENGTH=2", "2\n"},
     {"LimitAtTheProductOfThreeAxes", "--type DISTRIBUTION3D --max-nodes 729", "  z:\n    nodes (9):"},
     {"SecondAxisSections", "--type DISTRIBUTION2D --y-sections 3", "  y:\n    nodes (25):"},
+    // An option and --set that give one property the same value.
+    {"LengthOnceAsEachForm", "--type DOMAIN --length 2 --set LENGTH=2.0", "  nodes (9):\n    0\n    0.25\n"},
+    {"SectionsAsLocationsAndSet", "--type DOMAIN --set numsections=2 --locations 0,0.5", "sections (2)"},
+    {"MethodInAnotherCase", "--type DISTRIBUTION2D --x-method ocfe3 --set XDOMAIN.DISCRETIZATIONMETHOD=OCFE3",
+     "  x:\n    nodes (10):"},
+    {"IntegralsAsOneSet", "--type DISTRIBUTION2D --integrals idx,idy --set INTEGRALS=IDY,idx", "unary(IDY(0,0))"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Driver, AcceptedCommandLine, ::testing::ValuesIn(kAcceptances),
@@ -170,6 +212,12 @@ TEST(DriverHelp, ShowsTheNodeLimitWithItsDefaultAndTheHostEnvironment) {
   EXPECT_NE(r.out.find("(default 2000000)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("DAVAVI_FAIL_ALLOCATION=N"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("DAVAVI_MEMORY_BUDGET=SIZE"), std::string::npos) << r.out;
+}
+
+TEST(DriverHelp, SaysThatAFirstLocationMovesTheDomain) {
+  const drv::Outcome r = drv::Drive("--help");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("a first location above 0 moves the whole domain"), std::string::npos) << r.out;
 }
 
 TEST(DriverHelp, FlagsTakeNoValueAndEachAxisHasItsOptions) {

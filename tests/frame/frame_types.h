@@ -9,7 +9,7 @@
 #include "frame/array_bases.h"
 #include "frame/references.h"
 #include "generic/frame.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 // A library-allocated real variable, the element of the test arrays.
 class TestElement : public ZQ_REALVARIABLE {

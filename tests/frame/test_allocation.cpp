@@ -35,7 +35,7 @@ TEST_F(Allocation, ArraysOfLibraryObjects) {
   ASSERT_NE(many, nullptr);
   EXPECT_EQ(davavi_test::LiveBlocks(), live + 1);
   EXPECT_GE(davavi_test::LastAllocationSize(), 3 * sizeof(ZQ_LENGTHPARAMETER));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(many[i].SystemAttributeInits(), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(davavi_test::SystemAttributeInits(many[i]), 1);
   delete[] many;
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 
@@ -57,7 +57,7 @@ TEST_F(Allocation, ElementCreationFailsToNullEverywhere) {
   };
   for (const Site& site : sites) {
     TestArray<ZQ_BASE_IS> a;
-    a.SetName("A");
+    davavi_test::SetName(a, "A");
     a.refuse = true;
     a.Find(3, "c");  // keys in place, slot empty
     a.refuse = false;
@@ -68,11 +68,11 @@ TEST_F(Allocation, ElementCreationFailsToNullEverywhere) {
     davavi_test::FailAllAllocations(false);
     EXPECT_EQ(davavi_test::LiveBlocks(), live) << site.name;
     EXPECT_TRUE(davavi_test::Registrations().empty()) << site.name;
-    EXPECT_EQ(a.ElementVector().At(0), nullptr) << site.name;
+    EXPECT_EQ(davavi_test::At(a.m_elementVector, 0), nullptr) << site.name;
     EXPECT_EQ(a.newElementCalls, 2) << site.name;
     // The next attempt, with memory, succeeds in the same slot.
     EXPECT_EQ(a.NewElements(), 1) << site.name;
-    EXPECT_NE(a.ElementVector().At(0), nullptr) << site.name;
+    EXPECT_NE(davavi_test::At(a.m_elementVector, 0), nullptr) << site.name;
   }
 }
 

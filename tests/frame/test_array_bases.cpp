@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "frame/assign.h"
 #include "frame_types.h"
 #include "support/host_fixture.h"
 
@@ -20,8 +21,8 @@ class ArrayBases : public HostTest {};
 
 std::vector<std::string> Names(ZQ_Matrix& a) {
   std::vector<std::string> out;
-  for (int i = 0; i < a.ElementVector().Elements(); ++i) {
-    ZQ_Type* t = a.ElementVector().At(i);
+  for (int i = 0; i < a.m_elementVector.Elements(); ++i) {
+    ZQ_Type* t = davavi_test::At(a.m_elementVector, i);
     out.push_back(t ? t->Name() : "-");
   }
   return out;
@@ -30,9 +31,9 @@ std::vector<std::string> Names(ZQ_Matrix& a) {
 // Element names in the order the elements came into being.
 std::vector<std::string> CreationOrder(ZQ_Matrix& a) {
   std::vector<ZQ_Type*> elements;
-  for (int i = 0; i < a.ElementVector().Elements(); ++i)
-    if (ZQ_Type* t = a.ElementVector().At(i)) elements.push_back(t);
-  std::sort(elements.begin(), elements.end(), [](ZQ_Type* x, ZQ_Type* y) { return x->Serial() < y->Serial(); });
+  for (int i = 0; i < a.m_elementVector.Elements(); ++i)
+    if (ZQ_Type* t = davavi_test::At(a.m_elementVector, i)) elements.push_back(t);
+  std::sort(elements.begin(), elements.end(), [](ZQ_Type* x, ZQ_Type* y) { return davavi_test::Serial(*x) < davavi_test::Serial(*y); });
   std::vector<std::string> out;
   for (ZQ_Type* t : elements) out.emplace_back(t->Name());
   return out;
@@ -40,7 +41,7 @@ std::vector<std::string> CreationOrder(ZQ_Matrix& a) {
 
 TEST_F(ArrayBases, NewKeyValueOpensNullSlotsInPlace) {
   TestArray<ZQ_BASE_II> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   ZQ_Type* e[4] = {a.Find(1, 10), a.Find(1, 20), a.Find(2, 10), a.Find(2, 20)};
   EXPECT_EQ(Names(a), (std::vector<std::string>{"A(1,10)", "A(1,20)", "A(2,10)", "A(2,20)"}));
 
@@ -60,24 +61,24 @@ TEST_F(ArrayBases, NewKeyValueOpensNullSlotsInPlace) {
   // Keys present, slot empty: the element is made there and nothing else changes.
   ZQ_Type* filled = a.Find(2, 15);
   EXPECT_EQ(a.m_CurrentElement, 4);
-  EXPECT_EQ(a.ElementVector().At(4), filled);
-  EXPECT_EQ(a.ElementVector().Elements(), 6);
-  EXPECT_EQ(a.Keys(0).SetSize(), 2);
-  EXPECT_EQ(a.Keys(1).SetSize(), 3);
+  EXPECT_EQ(davavi_test::At(a.m_elementVector, 4), filled);
+  EXPECT_EQ(a.m_elementVector.Elements(), 6);
+  EXPECT_EQ(a.m_KeySets[0].SetSize(), 2);
+  EXPECT_EQ(a.m_KeySets[1].SetSize(), 3);
 }
 
 TEST_F(ArrayBases, FindOnAnEmptyVectorMakesTheWholeGrid) {
   TestArray<ZQ_BASE_II> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   ZQ_Type* first = a.Find(1, 10);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(a.ElementVector().Elements(), 1);
+  EXPECT_EQ(a.m_elementVector.Elements(), 1);
   EXPECT_EQ(a.m_CurrentElement, 0);
 
   // Key sets {1, 2} x {10, 20}, but no slots: the next Find builds the grid as the key sets stand
   // after its own insertion, 3 x 2, with only its own element.
   a.Find(2, 20);
-  a.ElementVector().Clear();
+  davavi_test::Clear(a.m_elementVector);
   ZQ_Type* e = a.Find(3, 10);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(Names(a), (std::vector<std::string>{"-", "-", "-", "-", "A(3,10)", "-"}));
@@ -86,17 +87,17 @@ TEST_F(ArrayBases, FindOnAnEmptyVectorMakesTheWholeGrid) {
 
 TEST_F(ArrayBases, FindOfAPresentElementChangesNothing) {
   TestArray<ZQ_BASE_SIS> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   ZQ_Type* e = a.Find("x", 2, "q");
   a.Find("w", 1, "r");
   const std::vector<std::string> before = Names(a);
   const int calls = a.newElementCalls;
   a.m_CurrentElement = -7;
   EXPECT_EQ(a.Find("X", 2, "Q"), e);  // string keys compare ignoring case
-  EXPECT_EQ(a.ElementVector().At(a.m_CurrentElement), e);
+  EXPECT_EQ(davavi_test::At(a.m_elementVector, a.m_CurrentElement), e);
   EXPECT_EQ(Names(a), before);
   EXPECT_EQ(a.newElementCalls, calls);
-  EXPECT_TRUE(a.IndexText().empty());
+  EXPECT_TRUE(davavi_test::IndexText(a).empty());
   // A null text key is the empty text, one slot every time.
   ZQ_Type* blank = a.Find(nullptr, 2, "q");
   EXPECT_EQ(a.Find("", 2, "q"), blank);
@@ -142,7 +143,7 @@ template <class Base, class... K>
 void ExpectRowMajorLayout(unsigned seed) {
   constexpr int n = sizeof...(K);
   TestArray<Base> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   std::mt19937 rng(seed);
   std::tuple<std::set<K>...> used;
   std::map<std::string, ZQ_Type*> made;
@@ -160,7 +161,7 @@ void ExpectRowMajorLayout(unsigned seed) {
     const int calls = a.newElementCalls;
     ZQ_Type* e = std::apply([&](auto... k) { return a.Find(k...); }, keys);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(a.ElementVector().At(a.m_CurrentElement), e);
+    EXPECT_EQ(davavi_test::At(a.m_elementVector, a.m_CurrentElement), e);
     auto it = made.find(name);
     if (it != made.end()) {
       EXPECT_EQ(e, it->second) << name;
@@ -177,14 +178,14 @@ void ExpectRowMajorLayout(unsigned seed) {
     (values.push_back(SortedTexts(std::get<I>(used))), ...);
     std::vector<std::vector<std::string>> held(n);
     ((void)[&] {
-      for (int p = 0; p < a.Keys(I).SetSize(); ++p) held[I].push_back(ValueAt<K>(a.Keys(I), p));
+      for (int p = 0; p < a.m_KeySets[I].SetSize(); ++p) held[I].push_back(ValueAt<K>(a.m_KeySets[I], p));
     }(), ...);
     EXPECT_EQ(held, values);
   }(std::make_index_sequence<n>{});
 
   long total = 1;
   for (const auto& v : values) total *= static_cast<long>(v.size());
-  ASSERT_EQ(a.ElementVector().Elements(), total);
+  ASSERT_EQ(a.m_elementVector.Elements(), total);
   std::size_t present = 0;
   for (long slot = 0; slot < total; ++slot) {
     std::vector<std::string> parts(n);
@@ -197,7 +198,7 @@ void ExpectRowMajorLayout(unsigned seed) {
     std::string name = "A(";
     for (const auto& p : parts) name += p + ",";
     name.back() = ')';
-    ZQ_Type* at = a.ElementVector().At(static_cast<int>(slot));
+    ZQ_Type* at = davavi_test::At(a.m_elementVector, static_cast<int>(slot));
     auto it = made.find(name);
     if (it == made.end()) {
       EXPECT_EQ(at, nullptr) << name;
@@ -213,7 +214,7 @@ void ExpectRowMajorLayout(unsigned seed) {
   EXPECT_EQ(a.NewElements(), empty);
   EXPECT_EQ(a.m_CurrentElement, 0);
   for (long slot = 0; slot < total; ++slot) {
-    ZQ_Type* at = a.ElementVector().At(static_cast<int>(slot));
+    ZQ_Type* at = davavi_test::At(a.m_elementVector, static_cast<int>(slot));
     ASSERT_NE(at, nullptr);
     a.m_CurrentElement = -1;
     std::string name = at->Name();
@@ -250,13 +251,13 @@ TEST_F(ArrayBases, RandomFindsKeepRowMajorSlotOrder) {
 // A copy holds the key sets and as many slots as its source, all empty.
 TEST_F(ArrayBases, NewElementsVisitsSlotsFromLastToFirst) {
   TestArray<ZQ_BASE_II> source;
-  source.SetName("A");
+  davavi_test::SetName(source, "A");
   source.Find(2, 30);
   source.Find(1, 10);
   source.Find(1, 20);
   TestArray<ZQ_BASE_II> a(source);
   EXPECT_EQ(Names(a), std::vector<std::string>(6, "-"));
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   EXPECT_EQ(a.NewElements(), 6);
   EXPECT_EQ(a.m_CurrentElement, 0);
   EXPECT_EQ(CreationOrder(a), (std::vector<std::string>{"A(2,30)", "A(2,20)", "A(2,10)", "A(1,30)", "A(1,20)",
@@ -264,7 +265,7 @@ TEST_F(ArrayBases, NewElementsVisitsSlotsFromLastToFirst) {
   EXPECT_EQ(Names(a), (std::vector<std::string>{"A(1,10)", "A(1,20)", "A(1,30)", "A(2,10)", "A(2,20)", "A(2,30)"}));
 
   TestArray<ZQ_BASE_SS> text;
-  text.SetName("T");
+  davavi_test::SetName(text, "T");
   text.refuse = true;
   for (const char* x : {"a1", "a2"})
     for (const char* y : {"b3", "b1", "b2"}) EXPECT_EQ(text.Find(x, y), nullptr);
@@ -281,11 +282,11 @@ TEST_F(ArrayBases, NewElementsVisitsSlotsFromLastToFirst) {
 
 TEST_F(ArrayBases, NewElementsCountsOnlyWhatItCreated) {
   TestArray<ZQ_BASE_IS> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   a.refuse = true;
   a.Find(1, "x");
   a.Find(2, "y");
-  EXPECT_EQ(a.ElementVector().Elements(), 4);
+  EXPECT_EQ(a.m_elementVector.Elements(), 4);
   EXPECT_EQ(a.NewElements(), 0);  // four attempts, no element: no success to report
   EXPECT_EQ(a.newElementCalls, 2 + 4);
   a.refuse = false;
@@ -299,10 +300,10 @@ TEST_F(ArrayBases, NewElementsCountsOnlyWhatItCreated) {
 
 TEST_F(ArrayBases, NewElementsStaysInsideAShortVector) {
   TestArray<ZQ_BASE_III> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   a.Find(1, 1, 1);
   a.Find(2, 2, 2);
-  a.ElementVector().Clear();  // eight combinations, no slot
+  davavi_test::Clear(a.m_elementVector);  // eight combinations, no slot
   EXPECT_EQ(a.NewElements(), 0);
   EXPECT_EQ(a.newElementCalls, 2);
   EXPECT_EQ(a.m_CurrentElement, 0);
@@ -310,7 +311,7 @@ TEST_F(ArrayBases, NewElementsStaysInsideAShortVector) {
 
 TEST_F(ArrayBases, FailedElementLeavesItsSlotEmpty) {
   TestArray<ZQ_BASE_IIS> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   const long live = davavi_test::LiveBlocks();
   davavi_test::FailAllocationAt(1);
   EXPECT_EQ(a.Find(1, 2, "z"), nullptr);
@@ -333,15 +334,15 @@ TEST_F(ArrayBases, MissingElementFromIndexText) {
   };
   for (const Case& c : cases) {
     TestArray<ZQ_BASE_ISIS> a;
-    a.SetName("A");
+    davavi_test::SetName(a, "A");
     a.CreateMissingArrayElement(c.text);
     EXPECT_EQ(a.newElementCalls, c.creates ? 1 : 0) << c.text;
     if (c.creates) {
       EXPECT_EQ(Names(a), std::vector<std::string>{"A(1,x,2,y)"}) << c.text;
     } else {
       // Even with the earlier keys read, nothing changes.
-      EXPECT_EQ(a.ElementVector().Elements(), 0) << c.text;
-      for (int j = 0; j < 4; ++j) EXPECT_EQ(a.Keys(j).SetSize(), 0) << c.text;
+      EXPECT_EQ(a.m_elementVector.Elements(), 0) << c.text;
+      for (int j = 0; j < 4; ++j) EXPECT_EQ(a.m_KeySets[j].SetSize(), 0) << c.text;
     }
   }
   TestArray<ZQ_BASE_SS> s;
@@ -351,11 +352,11 @@ TEST_F(ArrayBases, MissingElementFromIndexText) {
   EXPECT_EQ(s.newElementCalls, 0);
   s.CreateMissingArrayElement(("(a," + longest + ")").c_str());
   EXPECT_EQ(s.newElementCalls, 1);
-  EXPECT_STREQ(s.Keys(1).String(0), longest.c_str());
+  EXPECT_STREQ(s.m_KeySets[1].String(0), longest.c_str());
   // An element that exists is not made again.
   s.CreateMissingArrayElement(("a," + longest + ")").c_str());
   EXPECT_EQ(s.newElementCalls, 1);
-  EXPECT_EQ(s.ElementVector().Elements(), 1);
+  EXPECT_EQ(s.m_elementVector.Elements(), 1);
 }
 
 TEST_F(ArrayBases, SetDimBindsTheKeysAndReplacesEarlierBindings) {
@@ -365,16 +366,16 @@ TEST_F(ArrayBases, SetDimBindsTheKeysAndReplacesEarlierBindings) {
   ZQ_STRINGSET s2;
   ZQ_INTEGERSET s3;
   a.SetDim(s1, s2, s3);
-  EXPECT_EQ(a.DeclaredSet(0), &s1);
-  EXPECT_EQ(a.DeclaredSet(1), &s2);
-  EXPECT_EQ(a.DeclaredSet(2), &s3);
+  EXPECT_EQ(a.m_declaredSets[0], &s1);
+  EXPECT_EQ(a.m_declaredSets[1], &s2);
+  EXPECT_EQ(a.m_declaredSets[2], &s3);
   // Binding neither reads nor changes keys or slots.
-  EXPECT_EQ(a.ElementVector().Elements(), 1);
-  EXPECT_EQ(a.Keys(1).SetSize(), 1);
-  s2.Assign(ZQ_Value(ZQ_StrSetValue("p\"q\"")));
-  s3.Assign(ZQ_Value(ZQ_IntSetValue(1, 4)));
+  EXPECT_EQ(a.m_elementVector.Elements(), 1);
+  EXPECT_EQ(a.m_KeySets[1].SetSize(), 1);
+  zq::Assign(s2, ZQ_Value(ZQ_StrSetValue("p\"q\"")));
+  zq::Assign(s3, ZQ_Value(ZQ_IntSetValue(1, 4)));
   EXPECT_EQ(a.changedSources, (std::vector<ZQ_VarParamProp*>{&s2, &s3}));
-  EXPECT_EQ(a.Keys(1).SetSize(), 1);
+  EXPECT_EQ(a.m_KeySets[1].SetSize(), 1);
 
   ZQ_INTEGERSET t1, t3;
   ZQ_STRINGSET t2;
@@ -382,18 +383,18 @@ TEST_F(ArrayBases, SetDimBindsTheKeysAndReplacesEarlierBindings) {
   a.SetDim(t1, t2, t3);
   ASSERT_FALSE(davavi_test::HostCalls().empty());
   EXPECT_EQ(davavi_test::HostCalls()[0].op, "CancelDependenceOnDeclaredSets");
-  EXPECT_EQ(a.DeclaredSet(0), &t1);
-  EXPECT_EQ(a.DeclaredSet(2), &t3);
+  EXPECT_EQ(a.m_declaredSets[0], &t1);
+  EXPECT_EQ(a.m_declaredSets[2], &t3);
   a.changedSources.clear();
-  s1.Assign(ZQ_Value(ZQ_IntSetValue(1, 2)));
-  s2.Assign(ZQ_Value(ZQ_StrSetValue("r\"")));
-  t1.Assign(ZQ_Value(ZQ_IntSetValue(5, 6)));
+  zq::Assign(s1, ZQ_Value(ZQ_IntSetValue(1, 2)));
+  zq::Assign(s2, ZQ_Value(ZQ_StrSetValue("r\"")));
+  zq::Assign(t1, ZQ_Value(ZQ_IntSetValue(5, 6)));
   EXPECT_EQ(a.changedSources, (std::vector<ZQ_VarParamProp*>{&t1}));
 }
 
 TEST_F(ArrayBases, CopiesAndMovesLeaveTheSourceWhole) {
   TestArray<ZQ_BASE_SI> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   ZQ_Type* e1 = a.Find("x", 1);
   ZQ_Type* e2 = a.Find("y", 2);
   const std::vector<std::string> names = Names(a);
@@ -401,11 +402,11 @@ TEST_F(ArrayBases, CopiesAndMovesLeaveTheSourceWhole) {
   TestArray<ZQ_BASE_SI> moved(std::move(a));
   TestArray<ZQ_BASE_SI> copied(a);
   for (TestArray<ZQ_BASE_SI>* c : {&moved, &copied}) {
-    EXPECT_EQ(c->ElementVector().Elements(), 4);
-    EXPECT_EQ(c->ElementVector().At(0), nullptr);  // one owner per element
-    EXPECT_EQ(c->Keys(0).SetSize(), 2);
-    EXPECT_EQ(c->Keys(1).SetSize(), 2);
-    c->SetName("C");
+    EXPECT_EQ(c->m_elementVector.Elements(), 4);
+    EXPECT_EQ(davavi_test::At(c->m_elementVector, 0), nullptr);  // one owner per element
+    EXPECT_EQ(c->m_KeySets[0].SetSize(), 2);
+    EXPECT_EQ(c->m_KeySets[1].SetSize(), 2);
+    davavi_test::SetName(*c, "C");
     ZQ_Type* fresh = c->Find("y", 1);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(c->m_CurrentElement, 2);
@@ -417,12 +418,12 @@ TEST_F(ArrayBases, CopiesAndMovesLeaveTheSourceWhole) {
   TestArray<ZQ_BASE_SI> assigned;
   assigned.Find("z", 9);
   assigned = a;
-  EXPECT_EQ(assigned.ElementVector().Elements(), 4);
-  EXPECT_EQ(assigned.Keys(0).SetSize(), 2);
-  EXPECT_STREQ(assigned.Keys(0).String(1), "y");
+  EXPECT_EQ(assigned.m_elementVector.Elements(), 4);
+  EXPECT_EQ(assigned.m_KeySets[0].SetSize(), 2);
+  EXPECT_STREQ(assigned.m_KeySets[0].String(1), "y");
   TestArray<ZQ_BASE_SI> moveAssigned;
   moveAssigned = std::move(a);
-  EXPECT_EQ(moveAssigned.Keys(1).SetSize(), 2);
+  EXPECT_EQ(moveAssigned.m_KeySets[1].SetSize(), 2);
   EXPECT_EQ(Names(a), names);
 }
 
@@ -430,7 +431,7 @@ TEST_F(ArrayBases, GridBeyondTheVectorsReachIsRefusedUnchanged) {
   TestArray<ZQ_BASE_IIII> a;
   for (int j = 0; j < 4; ++j) a.m_KeySets[j] = ZQ_IntSetValue(1, 50000);
   EXPECT_EQ(a.Find(1, 1, 1, 1), nullptr);
-  EXPECT_EQ(a.ElementVector().Elements(), 0);
+  EXPECT_EQ(a.m_elementVector.Elements(), 0);
   EXPECT_EQ(a.newElementCalls, 0);
 
   // 46340 x 46341 slots still fit an int; one value more for either key does not.
@@ -439,9 +440,9 @@ TEST_F(ArrayBases, GridBeyondTheVectorsReachIsRefusedUnchanged) {
   b.m_KeySets[1] = ZQ_IntSetValue(1, 46341);
   EXPECT_EQ(b.Find(0, 5), nullptr);
   EXPECT_EQ(b.Find(5, 46342), nullptr);
-  EXPECT_EQ(b.Keys(0).SetSize(), 46340);
-  EXPECT_EQ(b.Keys(1).SetSize(), 46341);
-  EXPECT_EQ(b.ElementVector().Elements(), 0);
+  EXPECT_EQ(b.m_KeySets[0].SetSize(), 46340);
+  EXPECT_EQ(b.m_KeySets[1].SetSize(), 46341);
+  EXPECT_EQ(b.m_elementVector.Elements(), 0);
   EXPECT_EQ(b.newElementCalls, 0);
 }
 
@@ -457,7 +458,7 @@ TEST_F(ArrayBases, HeapArraysComeFromTheHostAndFailToNull) {
   typed->Find("a", "b", "c", "d");
   typed->Find("a", "b", "e", "d");
   EXPECT_EQ(davavi_test::LiveBlocks(), live + 3);
-  delete a;  // the array and its elements go back through MyFree
+  davavi_test::Delete(a);  // the array and its elements go back through MyFree
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 }
 
@@ -518,14 +519,10 @@ void ExpectEveryElementAtItsKeys(const Arrival& arrival) {
   const std::vector<int>& extent = arrival.extent;
   const std::size_t n = extent.size();
   TestArray<Base> a;
-  a.SetName("A");
+  davavi_test::SetName(a, "A");
   auto find = [&](const std::vector<int>& k) {
     if constexpr (std::is_same_v<Base, ZQ_BASE_II>) return a.Find(k[0], k[1]);
     else return a.Find(k[0], k[1], k[2]);
-  };
-  auto slotOf = [&](const std::vector<int>& k) {
-    if constexpr (std::is_same_v<Base, ZQ_BASE_II>) return a.SlotOf(k[0], k[1]);
-    else return a.SlotOf(k[0], k[1], k[2]);
   };
   auto keys = [&](const std::vector<int>& pos) {
     std::vector<int> k;
@@ -541,13 +538,7 @@ void ExpectEveryElementAtItsKeys(const Arrival& arrival) {
   ASSERT_EQ(a.newElementCalls, static_cast<int>(made.size()));
   int total = 1;
   for (int size : extent) total *= size;
-  ASSERT_EQ(a.ElementVector().Elements(), total);
-  for (std::size_t j = 0; j < n; ++j) {
-    int block = 1;
-    for (std::size_t k = j + 1; k < n; ++k) block *= extent[k];
-    EXPECT_EQ(a.BlockSize(static_cast<int>(j)), block);
-  }
-  std::vector<ZQ_Type*> slots(a.ElementVector().Slots(), a.ElementVector().Slots() + total);
+  ASSERT_EQ(a.m_elementVector.Elements(), total);
   for (const auto& [pos, e] : made) {
     int slot = 0;
     std::string name = "A(";
@@ -556,15 +547,10 @@ void ExpectEveryElementAtItsKeys(const Arrival& arrival) {
       name += std::to_string(keys(pos)[j]) + (j + 1 < n ? "," : ")");
     }
     EXPECT_STREQ(e->Name(), name.c_str());
-    EXPECT_EQ(slots[static_cast<std::size_t>(slot)], e) << name;
-    EXPECT_EQ(slotOf(keys(pos)), slot) << name;
+    EXPECT_EQ(a.m_elementVector[slot], e) << name;
     EXPECT_EQ(find(keys(pos)), e) << name;
     EXPECT_EQ(a.m_CurrentElement, slot) << name;
   }
-  // A value between two present ones is no key.
-  std::vector<int> absent = keys(std::vector<int>(n, 0));
-  absent[n - 1] += 1;
-  EXPECT_EQ(slotOf(absent), -1);
   EXPECT_EQ(a.newElementCalls, total);
   EXPECT_EQ(a.NewElements(), 0);
 }

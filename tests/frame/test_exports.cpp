@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/run_command.h"
 
@@ -91,6 +92,39 @@ TEST(Exports, EachReferenceHolderComesFromOneLibrary) {
     EXPECT_TRUE(owner.count(holder + made)) << holder;
     EXPECT_EQ(CountOfClass(other, holder), 0) << holder;
   }
+}
+
+// Every instance of the typed arrays is exported whole, on its own base, with the members that
+// other model libraries hold and derive from: no more, and no base of the library's between.
+TEST(Exports, TypedArraysExportTheirMembersOnTheirOwnBases) {
+  struct Case {
+    const char* array;
+    const char* base;
+    const char* keys;
+  } cases[] = {
+      {"ZQ_ARRAY_S<ZQ_CONTROLPORT, ZQ_CONTROLPORT>", "ZQ_BASE_S", "char const*"},
+      {"ZQ_ARRAY_S<ZQ_GENERICPORT, ZQ_GENERICPORT>", "ZQ_BASE_S", "char const*"},
+      {"ZQ_ARRAY_S<ZQ_CONNECTIONPORT, ZQ_CONNECTIONPORT>", "ZQ_BASE_S", "char const*"},
+      {"ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL, ZQ_SECTIONDATAMODEL>", "ZQ_BASE_I", "int"},
+      {"ZQ_ARRAY_I<ZQ_REALPARAMETER, ZQ_REALPARAMETER>", "ZQ_BASE_I", "int"},
+      {"ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE>", "ZQ_BASE_I", "int"},
+      {"ZQ_ARRAY_I<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>", "ZQ_BASE_I", "int"},
+      {"ZQ_ARRAY_II<ZQ_REALVARIABLE, ZQ_REALVARIABLE>", "ZQ_BASE_II", "int, int"},
+      {"ZQ_ARRAY_II<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>", "ZQ_BASE_II", "int, int"},
+      {"ZQ_ARRAY_III<ZQ_REALVARIABLE, ZQ_REALVARIABLE>", "ZQ_BASE_III", "int, int, int"},
+      {"ZQ_ARRAY_III<ZQ_PARTIALDERIVATIVE, ZQ_PARTIALDERIVATIVE>", "ZQ_BASE_III", "int, int, int"},
+  };
+  for (const Case& c : cases) {
+    const std::string a = c.array, name = a.substr(0, a.find('<'));
+    for (const std::string& member : std::vector<std::string>{
+             name + "()", name + "(" + a + " const&)", name + "(" + a + "&&)", "~" + name + "()",
+          "operator=(" + a + " const&)", "operator=(" + a + "&&)", "operator*()", "v()",
+          "operator()(" + std::string(c.keys) + ")", "NewElement()"})
+      EXPECT_TRUE(Symbols().model.count(a + "::" + member)) << a << "::" << member;
+    EXPECT_TRUE(Symbols().model.count("vtable for " + a)) << a;
+  }
+  EXPECT_FALSE(Mentions(Symbols().model, "TypedArray"));
+  EXPECT_FALSE(Mentions(Symbols().model, "::At("));
 }
 
 TEST(Exports, PrivateHelpersOfTheModelLibraryStayPrivate) {

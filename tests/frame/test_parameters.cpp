@@ -25,10 +25,10 @@ TEST_F(Parameters, DefaultsAnswerTheirConstants) {
   EXPECT_EQ(angle.ZQ_PQRow(), 32);
   EXPECT_EQ(length.ZQ_PQCol(), 1);
   EXPECT_EQ(length.ZQ_PQRow(), 17);
-  EXPECT_STREQ(angle.ZQ_DefaultPHYSICALQUANTITY()->Value().StrValue(), "Angle");
-  EXPECT_STREQ(angle.ZQ_DefaultBASEUOMNAME()->Value().StrValue(), "rad");
-  EXPECT_STREQ(length.ZQ_DefaultPHYSICALQUANTITY()->Value().StrValue(), "Length");
-  EXPECT_STREQ(length.ZQ_DefaultBASEUOMNAME()->Value().StrValue(), "m");
+  EXPECT_STREQ(davavi_test::StrValue(davavi_test::Value(*(angle.ZQ_DefaultPHYSICALQUANTITY()))), "Angle");
+  EXPECT_STREQ(davavi_test::StrValue(davavi_test::Value(*(angle.ZQ_DefaultBASEUOMNAME()))), "rad");
+  EXPECT_STREQ(davavi_test::StrValue(davavi_test::Value(*(length.ZQ_DefaultPHYSICALQUANTITY()))), "Length");
+  EXPECT_STREQ(davavi_test::StrValue(davavi_test::Value(*(length.ZQ_DefaultBASEUOMNAME()))), "m");
   // What they do not override stays the real parameter's.
   ZQ_REALPARAMETER plain;
   EXPECT_EQ(angle.ZQ_DefaultVALUE(), plain.ZQ_DefaultVALUE());
@@ -36,18 +36,18 @@ TEST_F(Parameters, DefaultsAnswerTheirConstants) {
 
   ZQ_DISCRETIZATIONMETHODPARAM_DOMAIN method;
   ZQ_ELEMENTBOUNDARYPARAM_DOMAIN boundary;
-  EXPECT_STREQ(method.ZQ_DefaultVALUE()->Value().StrValue(), "BFD1");
-  EXPECT_STREQ(boundary.ZQ_DefaultVALUE()->Value().StrValue(), "Backward");
+  EXPECT_STREQ(davavi_test::StrValue(davavi_test::Value(*(method.ZQ_DefaultVALUE()))), "BFD1");
+  EXPECT_STREQ(davavi_test::StrValue(davavi_test::Value(*(boundary.ZQ_DefaultVALUE()))), "Backward");
   ZQ_STRINGPARAMETER text;
   EXPECT_EQ(method.ZQ_DefaultTAG(), text.ZQ_DefaultTAG());
 
   ZQ_NUMSECTIONSPARAM_DOMAIN sections;
   ZQ_POLYPOINTSPARAM_DOMAIN points;
-  EXPECT_EQ(sections.ZQ_DefaultVALUE()->Value().IntValue(), 1);
-  EXPECT_EQ(sections.ZQ_DefaultLOWER()->Value().IntValue(), 1);
-  EXPECT_EQ(points.ZQ_DefaultVALUE()->Value().IntValue(), 0);
-  EXPECT_EQ(points.ZQ_DefaultLOWER()->Value().IntValue(), 0);
-  EXPECT_EQ(sections.ZQ_DefaultVALUE()->Value().Type(), ZQ_TypeInteger);
+  EXPECT_EQ(davavi_test::IntValue(davavi_test::Value(*(sections.ZQ_DefaultVALUE()))), 1);
+  EXPECT_EQ(davavi_test::IntValue(davavi_test::Value(*(sections.ZQ_DefaultLOWER()))), 1);
+  EXPECT_EQ(davavi_test::IntValue(davavi_test::Value(*(points.ZQ_DefaultVALUE()))), 0);
+  EXPECT_EQ(davavi_test::IntValue(davavi_test::Value(*(points.ZQ_DefaultLOWER()))), 0);
+  EXPECT_EQ(davavi_test::Type(davavi_test::Value(*(sections.ZQ_DefaultVALUE()))), ZQ_TypeInteger);
   ZQ_INTEGERPARAMETER integer;
   EXPECT_EQ(sections.ZQ_DefaultUPPER(), integer.ZQ_DefaultUPPER());
   // Value and lower bound are separate statics, even where they hold the same number.
@@ -58,9 +58,9 @@ TEST_F(Parameters, DefaultsAnswerTheirConstants) {
 TEST_F(Parameters, ValidValueLiteralsSplitIntoTheirItems) {
   ZQ_DISCRETIZATIONMETHODPARAM_DOMAIN method;
   ZQ_ELEMENTBOUNDARYPARAM_DOMAIN boundary;
-  const SUValue& methods = method.ZQ_DefaultVALID()->Value();
-  const SUValue& conditions = boundary.ZQ_DefaultVALID()->Value();
-  EXPECT_EQ(methods.Type(), ZQ_TypeStringSet);
+  const SUValue& methods = davavi_test::Value(*(method.ZQ_DefaultVALID()));
+  const SUValue& conditions = davavi_test::Value(*(boundary.ZQ_DefaultVALID()));
+  EXPECT_EQ(davavi_test::Type(methods), ZQ_TypeStringSet);
   EXPECT_EQ(Items(methods), (std::vector<std::string>{"BFD1", "BFD2", "CFD2", "CFD4", "FFD1", "FFD2", "OCFE2",
                                                       "OCFE3", "OCFE4", "UBFD4"}));
   EXPECT_EQ(Items(conditions), (std::vector<std::string>{"Backward", "Forward"}));
@@ -120,30 +120,30 @@ TEST_F(Parameters, EachDefaultKeepsTheAddressOfItsFirstCall) {
 template <class P>
 void ExpectInitialisation(const char* what, const SUValue& expected, const SUValue& baseDefault) {
   P on;
-  EXPECT_EQ(on.SystemAttributeInits(), 1) << what;
-  EXPECT_TRUE(on.CurrentValue() == expected) << what << ": " << on.CurrentValue().ToString();
+  EXPECT_EQ(davavi_test::SystemAttributeInits(on), 1) << what;
+  EXPECT_TRUE(davavi_test::Equal(davavi_test::CurrentValue(on), expected)) << what << ": " << davavi_test::ToString(davavi_test::CurrentValue(on));
   P off(false);
-  EXPECT_EQ(off.SystemAttributeInits(), 0) << what;
-  EXPECT_TRUE(off.CurrentValue() == baseDefault) << what << ": " << off.CurrentValue().ToString();
+  EXPECT_EQ(davavi_test::SystemAttributeInits(off), 0) << what;
+  EXPECT_TRUE(davavi_test::Equal(davavi_test::CurrentValue(off), baseDefault)) << what << ": " << davavi_test::ToString(davavi_test::CurrentValue(off));
   P* made = new P();  // the parameterless form is the flag-true one
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->SystemAttributeInits(), 1) << what;
+  EXPECT_EQ(davavi_test::SystemAttributeInits(*made), 1) << what;
   delete made;
 }
 
 SUValue Text(const char* s) {
   SUValue v;
-  v.SetString(s);
+  davavi_test::SetString(v, s);
   return v;
 }
 SUValue Integer(int i) {
   SUValue v;
-  v.SetInteger(i);
+  davavi_test::SetInteger(v, i);
   return v;
 }
 SUValue Real(double d) {
   SUValue v;
-  v.SetReal(d);
+  davavi_test::SetReal(v, d);
   return v;
 }
 
@@ -194,7 +194,7 @@ TEST_F(Parameters, HeapObjectsComeFromTheHostAndFailToNull) {
   ASSERT_NE(angle, nullptr);
   EXPECT_EQ(davavi_test::LiveBlocks(), live + 1);
   EXPECT_EQ(davavi_test::LastAllocationSize(), sizeof(ZQ_ANGLEPARAMETER));
-  delete angle;  // through the host base: the sized release ends in MyFree
+  davavi_test::Delete(angle);  // through the host base: the sized release ends in MyFree
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 
   davavi_test::FailAllocationAt(1);

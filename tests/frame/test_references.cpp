@@ -77,10 +77,10 @@ TEST_F(References, LibraryDefaultObjectsOfArraysAndMultiports) {
   ZQ_Type* array = arrayHolder.NewDefaultVirtual();
   ASSERT_NE(port, nullptr);
   ASSERT_NE(array, nullptr);
-  EXPECT_EQ(port->RefCount(), 0);
-  EXPECT_EQ(static_cast<ZQ_Matrix*>(array)->ElementVector().Elements(), 0);
-  delete port;
-  delete array;
+  EXPECT_EQ(davavi_test::RefCount(*port), 0);
+  EXPECT_EQ(static_cast<ZQ_Matrix*>(array)->m_elementVector.Elements(), 0);
+  davavi_test::Delete(port);
+  davavi_test::Delete(array);
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 }
 
@@ -88,7 +88,7 @@ TEST_F(References, ExternalYieldsItsLinkAndCopiesIt) {
   ZQ_LENGTHPARAMETER length;
   ZQ_External<ZQ_LENGTHPARAMETER> a;
   EXPECT_EQ(a.ExternalLink(), nullptr);
-  a.SetExternalLink(&length);
+  davavi_test::SetExternalLink(a, &length);
   EXPECT_EQ(&*a, &length);
 
   ZQ_External<ZQ_LENGTHPARAMETER> copied(a);
@@ -99,7 +99,7 @@ TEST_F(References, ExternalYieldsItsLinkAndCopiesIt) {
 
   ZQ_LENGTHPARAMETER other;
   ZQ_External<ZQ_LENGTHPARAMETER> b;
-  b.SetExternalLink(&other);
+  davavi_test::SetExternalLink(b, &other);
   copied = b;
   EXPECT_EQ(&*copied, &other);
   moved = std::move(b);
@@ -109,8 +109,8 @@ TEST_F(References, ExternalYieldsItsLinkAndCopiesIt) {
 
 TEST_F(References, VirtualIsAnInitialisedStringParameter) {
   ZQ_Virtual<ZQ_NUMSECTIONSPARAM_DOMAIN> holder;
-  EXPECT_EQ(holder.SystemAttributeInits(), 1);
-  EXPECT_EQ(holder.CurrentIfAny(), nullptr);
+  EXPECT_EQ(davavi_test::SystemAttributeInits(holder), 1);
+  EXPECT_EQ(davavi_test::CurrentIfAny(holder), nullptr);
   holder.SetCurrentValue("ZQ_NUMSECTIONSPARAM_DOMAIN");
   ZQ_Virtual<ZQ_NUMSECTIONSPARAM_DOMAIN> other;
   other = holder;
@@ -123,14 +123,14 @@ TEST_F(References, VirtualIsAnInitialisedStringParameter) {
 TEST_F(References, VirtualYieldsItsCurrentObject) {
   ZQ_Virtual<ZQ_NUMSECTIONSPARAM_DOMAIN> holder;
   ZQ_NUMSECTIONSPARAM_DOMAIN mine;
-  holder.SetVirtualLink(&mine, false);
+  davavi_test::SetVirtualLink(holder, &mine, false);
   EXPECT_EQ(&*holder, &mine);
 
   // Without one, the host makes the default object through the holder and owns it.
   ZQ_Virtual<ZQ_NUMSECTIONSPARAM_DOMAIN> fresh;
   ZQ_NUMSECTIONSPARAM_DOMAIN& made = *fresh;
-  EXPECT_EQ(&made, fresh.CurrentIfAny());
-  EXPECT_EQ(made.SystemAttributeInits(), 1);
+  EXPECT_EQ(&made, davavi_test::CurrentIfAny(fresh));
+  EXPECT_EQ(davavi_test::SystemAttributeInits(made), 1);
   EXPECT_EQ(made.v(), 1);
   EXPECT_EQ(&*fresh, &made);
 }
@@ -173,9 +173,9 @@ TEST_F(References, DefaultObjectsAreBuiltAsTheirKindWants) {
   ASSERT_NE(parameter, nullptr);
   EXPECT_EQ(davavi_test::LastAllocationSize(), sizeof(ZQ_DISCRETIZATIONMETHODPARAM_DOMAIN));
   auto* method = static_cast<ZQ_DISCRETIZATIONMETHODPARAM_DOMAIN*>(parameter);
-  EXPECT_EQ(method->SystemAttributeInits(), 1);  // construct flag set
+  EXPECT_EQ(davavi_test::SystemAttributeInits(*method), 1);  // construct flag set
   EXPECT_STREQ(method->v(), "BFD1");
-  EXPECT_EQ(method->RefCount(), 0);
+  EXPECT_EQ(davavi_test::RefCount(*method), 0);
 
   ZQ_Virtual<TestMultiport> multiportHolder;
   ZQ_Type* multiport = multiportHolder.NewDefaultVirtual();
@@ -185,7 +185,7 @@ TEST_F(References, DefaultObjectsAreBuiltAsTheirKindWants) {
   ZQ_Virtual<TestArray<ZQ_BASE_SI>> arrayHolder;
   ZQ_Type* array = arrayHolder.NewDefaultVirtual();
   ASSERT_NE(array, nullptr);
-  EXPECT_EQ(static_cast<ZQ_Matrix*>(array)->KeyCount(), 2);
+  EXPECT_EQ(davavi_test::KeyCount(*static_cast<ZQ_Matrix*>(array)), 2);
 
   davavi_test::Reset();
   ZQ_Virtual<ZQ_TESTMODEL> modelHolder;
@@ -193,14 +193,14 @@ TEST_F(References, DefaultObjectsAreBuiltAsTheirKindWants) {
   ASSERT_NE(model, nullptr);
   auto* m = static_cast<ZQ_TESTMODEL*>(model);
   EXPECT_EQ(m->Owner, nullptr);
-  EXPECT_EQ(m->RefCount(), 0);  // the host takes it over; the library adds no reference
+  EXPECT_EQ(davavi_test::RefCount(*m), 0);  // the host takes it over; the library adds no reference
   ASSERT_EQ(davavi_test::Registrations().size(), 1u);
   EXPECT_EQ(davavi_test::Registrations()[0].registrar, m);
   EXPECT_EQ(davavi_test::Registrations()[0].name, "LENGTH");
 
   EXPECT_EQ(davavi_test::LiveBlocks(), live + 4);
   // The host releases them through their deleting destructors, which end in MyFree.
-  for (ZQ_Type* t : {parameter, multiport, array, model}) delete t;
+  for (ZQ_Type* t : {parameter, multiport, array, model}) davavi_test::Delete(t);
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 }
 

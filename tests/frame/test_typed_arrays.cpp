@@ -25,8 +25,8 @@ void ExpectNewElementsInHostMemory() {
   ASSERT_NE(element, nullptr);
   EXPECT_GT(davavi_test::LiveBlocks(), live) << "the element is a host block";
   EXPECT_NE(dynamic_cast<Element*>(element), nullptr);
-  EXPECT_EQ(element->RefCount(), 0);
-  delete element;
+  EXPECT_EQ(davavi_test::RefCount(*element), 0);
+  davavi_test::Delete(element);
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "support/host_fixture.h"
 
 namespace gt {

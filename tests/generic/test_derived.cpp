@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "generic/models.h"
 #include "generic_support.h"
@@ -17,8 +19,40 @@ namespace {
 namespace fs = std::filesystem;
 using gt::Reg;
 
-// Installs this build into a scratch prefix and builds the derived library there, once per
-// process; ctest runs all cases of this suite in one process (see CMakeLists.txt).
+// The files of the README's example of a library of one's own: each fenced block of its section
+// "Install and derive your own types" whose first line is a comment naming a file.
+std::vector<std::pair<std::string, std::string>> ReadmeExample(const fs::path& readme) {
+  std::ifstream in(readme);
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string line;
+  bool inSection = false, inBlock = false, first = false, inFile = false;
+  while (std::getline(in, line)) {
+    if (!inBlock && line.rfind("## ", 0) == 0) inSection = line == "## Install and derive your own types";
+    if (!inSection) continue;
+    if (line.rfind("```", 0) == 0) {
+      inBlock = !inBlock;
+      first = inBlock;
+      inFile = false;
+      continue;
+    }
+    if (first) {
+      first = false;
+      for (const std::string comment : {"# ", "// "}) {
+        const std::string name = line.rfind(comment, 0) == 0 ? line.substr(comment.size()) : "";
+        if (!name.empty() && name.find(' ') == std::string::npos && name.find('.') != std::string::npos) {
+          files.emplace_back(name, "");
+          inFile = true;
+        }
+      }
+    }
+    if (inFile) files.back().second += line + "\n";
+  }
+  return files;
+}
+
+// Installs this build into a scratch prefix and builds there, against the installed package only,
+// two outside libraries: the one in derived/ and the README's example; once per process, as ctest
+// runs all cases of this suite in one process (see CMakeLists.txt).
 class DerivedLibrary : public HostTest {
  protected:
   static void SetUpTestSuite() {
@@ -29,15 +63,24 @@ class DerivedLibrary : public HostTest {
     fs::remove_all(scratch, ec);
     fs::create_directories(scratch);
     const fs::path prefix = scratch / "prefix", source = scratch / "source", build = scratch / "build";
-    // The library's sources stay out of reach: the project is copied away from the tree.
+    const fs::path readme = scratch / "readme";
+    // The library's sources stay out of reach: the projects are copied away from the tree.
     fs::copy(ZQ_TEST_DERIVED_SOURCE, source, fs::copy_options::recursive);
+    fs::create_directories(readme);
+    s_readmeFiles = ReadmeExample(ZQ_TEST_README);
+    for (const auto& [name, text] : s_readmeFiles) std::ofstream(readme / name) << text;
+    // Configured as the README says, with the compiler of this build; nothing sets a C++ standard.
     const std::string cmake = gt::Quote(ZQ_TEST_CMAKE);
+    auto configure = [&](const fs::path& from, const fs::path& to, const std::string& extra) {
+      return cmake + " -S " + gt::Quote(from.string()) + " -B " + gt::Quote(to.string()) +
+             " -DCMAKE_PREFIX_PATH=" + gt::Quote(prefix.string()) + " -DCMAKE_CXX_COMPILER=" + gt::Quote(ZQ_TEST_CXX) +
+             extra;
+    };
     for (const std::string& step :
          {cmake + " --install " + gt::Quote(ZQ_TEST_BINARY_DIR) + " --prefix " + gt::Quote(prefix.string()),
-          cmake + " -S " + gt::Quote(source.string()) + " -B " + gt::Quote(build.string()) +
-              " -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=" + gt::Quote(prefix.string()) +
-              " -DCMAKE_CXX_COMPILER=" + gt::Quote(ZQ_TEST_CXX),
-          cmake + " --build " + gt::Quote(build.string())}) {
+          configure(source, build, " -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"),
+          cmake + " --build " + gt::Quote(build.string()), configure(readme, readme / "build", ""),
+          cmake + " --build " + gt::Quote((readme / "build").string())}) {
       gt::RunResult r = gt::Run(step);
       s_log += "$ " + step + "\n" + r.output;
       if (r.status != 0) {
@@ -48,6 +91,7 @@ class DerivedLibrary : public HostTest {
     s_prefix = prefix;
     s_build = build;
     s_library = build / "libzqderived.so";
+    s_readmeLibrary = readme / "build" / "libmymodels.so";
     s_handle = dlopen(s_library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!s_handle) s_error = std::string("dlopen: ") + dlerror();
   }
@@ -67,7 +111,8 @@ class DerivedLibrary : public HostTest {
   }
 
   static inline std::string s_error, s_log;
-  static inline fs::path s_scratch, s_prefix, s_build, s_library;
+  static inline fs::path s_scratch, s_prefix, s_build, s_library, s_readmeLibrary;
+  static inline std::vector<std::pair<std::string, std::string>> s_readmeFiles;
   static inline void* s_handle = nullptr;
 };
 
@@ -92,12 +137,38 @@ TEST_F(DerivedLibrary, IsBuiltFromTheInstalledHeadersAndPackageOnly) {
     EXPECT_EQ(dir.rfind(s_prefix.string(), 0), 0u) << dir;
   }
   EXPECT_GT(includes, 0) << text.str();
+  // The standard the headers need comes from the package, as the project sets none.
+  EXPECT_TRUE(text.str().find("-std=gnu++20") != std::string::npos || text.str().find("-std=c++20") != std::string::npos)
+      << text.str();
+}
+
+TEST_F(DerivedLibrary, TheReadmeExampleBuildsAsWrittenAndRunsInTheInstalledDriver) {
+  std::vector<std::string> names;
+  for (const auto& file : s_readmeFiles) names.push_back(file.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"CMakeLists.txt", "my_model.h", "my_model.cpp"}));
+  void* handle = dlopen(s_readmeLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto factory = reinterpret_cast<ZQ_ModelType* (*)()>(dlsym(handle, "MYMODELFactory"));
+  ASSERT_NE(factory, nullptr);
+  {
+    gt::Held<ZQ_ModelType> m(factory());
+    ASSERT_NE(m.p, nullptr);
+    EXPECT_EQ(gt::RegsOf(m.p),
+              (std::vector<Reg>{{"USERNOTES", 0}, {"COMPONENTLIST", 0}, {"INPUTSIGNAL", 4}, {"OUTPUTSIGNAL", 8}, {"GAIN", 0}}));
+    EXPECT_STREQ(m->ZQ_DefaultDESCRIPTION(), "Model MYMODEL\tV11");
+  }
+  dlclose(handle);
+  const gt::RunResult r = gt::Run(gt::Quote((s_prefix / "bin" / "zqdrive").string()) + " --library " +
+                                  gt::Quote(s_readmeLibrary.string()) + " --type MYMODEL");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("container id: Model MYMODEL\\tV11"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\n  GAIN "), std::string::npos) << r.output;
 }
 
 TEST_F(DerivedLibrary, RegistersBaseLevelFirstAndEachPropertyOnce) {
   gt::Held<ZQ_ModelType> m(Create());
   ASSERT_NE(m.p, nullptr);
-  EXPECT_EQ(m->RefCount(), 1);
+  EXPECT_EQ(davavi_test::RefCount(*m), 1);
   EXPECT_EQ(gt::AllRegs(), (std::vector<Reg>{{"USERNOTES", 0}, {"COMPONENTLIST", 0}, {"INPUTSIGNAL", 4},
                                              {"OUTPUTSIGNAL", 8}, {"GAIN", 0}, {"X", 8}}));
   EXPECT_EQ(gt::RegsOf(m.p).size(), 6u);
@@ -132,7 +203,7 @@ TEST_F(DerivedLibrary, ChainsEveryPassToTheGenericModel) {
   EXPECT_EQ(assigned.b, 9u);
   EXPECT_EQ(assigned.a, 5u);
   EXPECT_EQ(assigned.k, 1);
-  EXPECT_DOUBLE_EQ(assigned.value.RealValue(), 2.5);
+  EXPECT_DOUBLE_EQ(davavi_test::RealValue(assigned.value), 2.5);
 
   m->SetDims();
   EXPECT_EQ(davavi_test::HostCalls().back().op, "SetDims");
@@ -142,7 +213,7 @@ TEST_F(DerivedLibrary, ChainsEveryPassToTheGenericModel) {
   EXPECT_EQ(m->SetUpEquations(), 11);
   EXPECT_EQ(base->FirstGroup, 6);
   EXPECT_EQ(base->LocalEquationCount, 0);
-  const davavi::EquationRecord* record = m->RecordIfAny();
+  const davavi::EquationRecord* record = davavi_test::RecordIfAny(*m);
   ASSERT_NE(record, nullptr);
   ASSERT_EQ(record->structure.size(), 1u);
   EXPECT_EQ(record->structure[0].group, 7);

@@ -25,7 +25,7 @@ static_assert(!zq::frame::Has_BindArrays<ZQ_GENERICMODEL>());
 TEST_F(Models, GenericModelRegistersItsFourPropertiesWithItself) {
   gt::Held<ZQ_ModelType> m(gt::FactoryOf("GENERICMODEL")());
   ASSERT_NE(m.p, nullptr);
-  EXPECT_EQ(m->RefCount(), 1);
+  EXPECT_EQ(davavi_test::RefCount(*m), 1);
   auto* model = dynamic_cast<ZQ_GENERICMODEL*>(m.p);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(gt::AllRegs(), (std::vector<Reg>{{"USERNOTES", 0}, {"COMPONENTLIST", 0}, {"INPUTSIGNAL", 4},
@@ -234,7 +234,7 @@ TEST_F(Models, SelfAssignmentKeepsEveryMember) {
   ZQ_DOMAIN domain(false);
   domain.DISCRETIZATIONMETHOD.SetCurrentValue("OCFE3");
   ZQ_DISTRIBUTION3D distribution(false);
-  distribution.YDOMAIN.SetExternalLink(&domain);
+  davavi_test::SetExternalLink(distribution.YDOMAIN, &domain);
   ExpectSelfAssignmentKeeps(stream, &owner);
   ExpectSelfAssignmentKeeps(connection, &owner);
   ExpectSelfAssignmentKeeps(domain, &owner);

@@ -39,7 +39,7 @@ void CheckForm() {
   ZQ_PortType* feed = mp->CreateConnectionPort("feed", 3);
   ASSERT_NE(feed, nullptr);
   EXPECT_NE(dynamic_cast<T*>(feed), nullptr);
-  EXPECT_EQ(feed->RefCount(), 0);
+  EXPECT_EQ(davavi_test::RefCount(*feed), 0);
   EXPECT_EQ(mp->FindConnectionPort("feed"), feed);
   EXPECT_EQ(mp->FindConnectionPort("FEED"), feed) << "connection names ignore case";
   EXPECT_EQ(&mp->CONNECTION("feed"), feed);
@@ -116,9 +116,9 @@ TEST_F(Multiports, NoMemoryForAnElementYieldsNoPort) {
   davavi_test::Reset();
   ZQ_Type* element = array.NewElement();
   ASSERT_NE(element, nullptr);
-  EXPECT_EQ(element->RefCount(), 0);
+  EXPECT_EQ(davavi_test::RefCount(*element), 0);
   EXPECT_EQ(gt::RegsOf(element).size(), 3u);
-  delete element;
+  davavi_test::Delete(element);
 
   ZQ_ZQ_MICONNECTIONPORT mp;
   davavi_test::FailAllAllocations(true);
@@ -129,7 +129,7 @@ TEST_F(Multiports, NoMemoryForAnElementYieldsNoPort) {
 
 TEST_F(Multiports, UserFixedNamesOpenNoConnection) {
   ZQ_ZQ_MICONTROLPORT mp;
-  mp.ConnectionNames().UserSet("fixed");
+  davavi_test::UserSet(mp.ConnectionNames(), "fixed");
   EXPECT_EQ(mp.CreateConnectionPort("other", 0), nullptr);
   EXPECT_EQ(mp.PortCount(false), 2) << "the user's name has its port, the new name none";
 }
@@ -173,23 +173,23 @@ TEST_F(Multiports, HoldersReportTheNearestDeclaredId) {
 TEST_F(Multiports, DefaultObjectsOfHoldersAreBuiltAsTheirKindsAre) {
   ZQ_Virtual<ZQ_GENERICMODEL> modelHolder;
   davavi_test::Reset();
-  std::unique_ptr<ZQ_Type> model(modelHolder.NewDefaultVirtual());
+  davavi_test::Owned<ZQ_Type> model(modelHolder.NewDefaultVirtual());
   ASSERT_NE(model, nullptr);
   auto* m = dynamic_cast<ZQ_GENERICMODEL*>(model.get());
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->Owner, nullptr);
-  EXPECT_EQ(m->RefCount(), 0);
+  EXPECT_EQ(davavi_test::RefCount(*m), 0);
   EXPECT_EQ(gt::RegsOf(m).size(), 4u);
 
   ZQ_Virtual<ZQ_ZQ_MIGENERICPORT> multiHolder;
-  std::unique_ptr<ZQ_Type> multi(multiHolder.NewDefaultVirtual());
+  davavi_test::Owned<ZQ_Type> multi(multiHolder.NewDefaultVirtual());
   ASSERT_NE(dynamic_cast<ZQ_ZQ_MIGENERICPORT*>(multi.get()), nullptr);
   ZQ_Virtual<ZQ_ARRAY_S<ZQ_CONNECTIONPORT, ZQ_CONNECTIONPORT>> arrayHolder;
-  std::unique_ptr<ZQ_Type> array(arrayHolder.NewDefaultVirtual());
+  davavi_test::Owned<ZQ_Type> array(arrayHolder.NewDefaultVirtual());
   ASSERT_NE(array, nullptr);
   ZQ_Virtual<ZQ_GENERICPORT> portHolder;
   davavi_test::Reset();
-  std::unique_ptr<ZQ_Type> port(portHolder.NewDefaultVirtual());
+  davavi_test::Owned<ZQ_Type> port(portHolder.NewDefaultVirtual());
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(gt::RegsOf(port.get()).size(), 3u);
 
@@ -200,7 +200,7 @@ TEST_F(Multiports, DefaultObjectsOfHoldersAreBuiltAsTheirKindsAre) {
 TEST_F(Multiports, ExternalHolderYieldsTheLinkedObject) {
   ZQ_GENERICMODEL target(false);
   ZQ_External<ZQ_GENERICMODEL> ref;
-  ref.SetExternalLink(&target);
+  davavi_test::SetExternalLink(ref, &target);
   EXPECT_EQ(&*ref, &target);
 }
 
@@ -226,15 +226,15 @@ TEST_F(Multiports, GlobalStructureReferenceChecksAndMakesStructures) {
   DerivedStructure derived(false);
   EXPECT_TRUE(ref.CheckCompatibleStructureType(&derived));
 
-  ref.SetStructure(&structure);
+  davavi_test::SetStructure(ref, &structure);
   EXPECT_EQ(&*ref, &structure);
   ZQ_GENERICSTRUCTURE& converted = ref;
   EXPECT_EQ(&converted, &structure);
 
   davavi_test::Reset();
-  std::unique_ptr<ZQ_ModelType> dummy(ref.CreateDummyInstance());
+  davavi_test::Owned<ZQ_ModelType> dummy(ref.CreateDummyInstance());
   ASSERT_NE(dummy, nullptr);
-  EXPECT_EQ(dummy->RefCount(), 0);
+  EXPECT_EQ(davavi_test::RefCount(*dummy), 0);
   EXPECT_EQ(gt::RegsOf(dummy.get()), (std::vector<Reg>{{"USERNOTES", 0}, {"COMPONENTLIST", 0}}));
   davavi_test::FailAllocationAt(1);
   EXPECT_EQ(ref.CreateDummyInstance(), nullptr);

@@ -33,7 +33,7 @@ TEST_F(Signals, EachRegistersNotesSourceAndDestOnceWithItsPortCalls) {
     davavi_test::Reset();
     gt::Held<ZQ_ModelType> m(gt::FactoryOf(c.type)());
     ASSERT_NE(m.p, nullptr);
-    EXPECT_EQ(m->RefCount(), 1);
+    EXPECT_EQ(davavi_test::RefCount(*m), 1);
     EXPECT_EQ(gt::AllRegs(), (std::vector<Reg>{{"USERNOTES", 0}, {"SOURCE", 4}, {"DEST", 8}}));
     EXPECT_EQ(gt::RegsOf(m.p).size(), 3u);
     for (const auto& r : davavi_test::Registrations()) EXPECT_FALSE(r.hasDescription);

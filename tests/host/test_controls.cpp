@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "frame/assign.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -83,31 +84,31 @@ TEST_F(Controls, UserValuesWithinDeclaredBoundsAndValidLists) {
   } method;
   ZQ_REALPARAMETER length;
   ZQ_STRINGPARAMETER free;
-  auto integer = [](int v) { SUValue x; x.SetInteger(v); return x; };
-  auto real = [](double v) { SUValue x; x.SetReal(v); return x; };
-  auto text = [](const char* v) { SUValue x; x.SetString(v); return x; };
+  auto integer = [](int v) { SUValue x; davavi_test::SetInteger(x, v); return x; };
+  auto real = [](double v) { SUValue x; davavi_test::SetReal(x, v); return x; };
+  auto text = [](const char* v) { SUValue x; davavi_test::SetString(x, v); return x; };
   std::string why;
 
-  EXPECT_FALSE(sections.UserEnter(integer(0), &why));
+  EXPECT_FALSE(davavi_test::UserEnter(sections, integer(0), &why));
   EXPECT_EQ(why, "0 is below the lower bound 1");
-  EXPECT_FALSE(sections.IsUserFixed());
-  EXPECT_FALSE(sections.UserEnter(real(2.5), &why));
-  EXPECT_TRUE(sections.UserEnter(integer(1), &why));
+  EXPECT_FALSE(davavi_test::IsUserFixed(sections));
+  EXPECT_FALSE(davavi_test::UserEnter(sections, real(2.5), &why));
+  EXPECT_TRUE(davavi_test::UserEnter(sections, integer(1), &why));
   EXPECT_EQ(sections.v(), 1);
 
-  EXPECT_FALSE(method.UserEnter(text("XYZ"), &why));
+  EXPECT_FALSE(davavi_test::UserEnter(method, text("XYZ"), &why));
   EXPECT_EQ(why, "XYZ is not one of BFD1, OCFE3");
-  EXPECT_TRUE(method.UserEnter(text("ocfe3"), &why));
-  EXPECT_TRUE(method.IsUserFixed());
+  EXPECT_TRUE(davavi_test::UserEnter(method, text("ocfe3"), &why));
+  EXPECT_TRUE(davavi_test::IsUserFixed(method));
 
-  EXPECT_FALSE(length.UserEnter(real(2e30), &why));
+  EXPECT_FALSE(davavi_test::UserEnter(length, real(2e30), &why));
   EXPECT_NE(why.find("above the upper bound"), std::string::npos) << why;
-  EXPECT_FALSE(length.UserEnter(real(std::nan("")), &why));
-  EXPECT_TRUE(length.UserEnter(real(-5.0), &why));  // the real parameter's own bounds are wide
+  EXPECT_FALSE(davavi_test::UserEnter(length, real(std::nan("")), &why));
+  EXPECT_TRUE(davavi_test::UserEnter(length, real(-5.0), &why));  // the real parameter's own bounds are wide
 
-  EXPECT_TRUE(free.UserEnter(text("anything"), &why));  // no valid list, no refusal
+  EXPECT_TRUE(davavi_test::UserEnter(free, text("anything"), &why));  // no valid list, no refusal
   // The forcing control of tests still sets what it is given.
-  sections.UserSetInt(-3);
+  davavi_test::UserSetInt(sections, -3);
   EXPECT_EQ(sections.v(), -3);
 }
 
@@ -138,7 +139,7 @@ TEST_F(Controls, MemoryBudgetCountsTheHostsRecords) {
   davavi_test::SetMemoryBudget(davavi_test::LiveBytes() + 64 * 1024);
   long kept = 0;
   EXPECT_THROW(
-      for (; kept < 1000000; ++kept) p.Assign(ZQ_Value(1)), std::bad_alloc);
+      for (; kept < 1000000; ++kept) zq::Assign(p, ZQ_Value(1)), std::bad_alloc);
   EXPECT_GT(kept, 0);
   EXPECT_LT(kept, 64 * 1024 / 16) << "each record takes memory";
   void* none = MyAllocate(32 * 1024);
@@ -153,9 +154,9 @@ TEST_F(Controls, MemoryBudgetCountsTheHostsRecords) {
 
 TEST_F(Controls, ResidualsInTheOneNotation) {
   ZQ_REALPARAMETER h;
-  h.SetName("h");
+  davavi_test::SetName(h, "h");
   ZQ_REALVARIABLE v;
-  v.SetName("V");
+  davavi_test::SetName(v, "V");
   using davavi::Term;
   auto op = [](int code) { return Term::OfOp(code, 0); };
   auto var = [](ZQ_VarParam& p) { return Term::OfVar(&p, 0); };

@@ -15,9 +15,9 @@ TEST_F(Equations, RecordsStreamsEvaluatesAndBoundsPatternWrites) {
   Model m;
   ZQ_REALVARIABLE a, b;
   ZQ_REALPARAMETER h;
-  a.SetName("A");
-  b.SetName("B");
-  h.SetName("H");
+  davavi_test::SetName(a, "A");
+  davavi_test::SetName(b, "B");
+  davavi_test::SetName(h, "H");
   a.SetCurrentValue(3.0);
   b.SetCurrentValue(5.0);
   h.SetCurrentValue(0.5);
@@ -40,7 +40,7 @@ TEST_F(Equations, RecordsStreamsEvaluatesAndBoundsPatternWrites) {
   EXPECT_EQ(pattern[0], davavi_test::PatternEntry(a));
   EXPECT_EQ(pattern[1], davavi_test::PatternEntry(h));
   EXPECT_EQ(davavi_test::PatternOverflows(), 1);
-  const auto& e = m.RecordIfAny()->expressions.at(0);
+  const auto& e = davavi_test::RecordIfAny(m)->expressions.at(0);
   EXPECT_EQ(e.name, "ZQ_Eqn2");
   EXPECT_EQ(e.group, 7);
   EXPECT_EQ(e.index, 4);
@@ -78,7 +78,7 @@ TEST_F(Equations, StructurePassRecordsGroupsAndNonZeros) {
   m.AddNonZero(a);
   EXPECT_EQ(ZQ_ModelType::m_stLastGroup, 12);
   EXPECT_EQ(m.SetLocalEqnCount(4), 4);
-  const auto* r = m.RecordIfAny();
+  const auto* r = davavi_test::RecordIfAny(m);
   ASSERT_EQ(r->structure.size(), 1u);
   EXPECT_EQ(r->structure[0].group, 12);
   EXPECT_EQ(r->structure[0].nonzeros.at(0), &a);
@@ -86,7 +86,7 @@ TEST_F(Equations, StructurePassRecordsGroupsAndNonZeros) {
 }
 
 TEST_F(Equations, ReferenceCountingReleasesThroughTheDeletingDestructor) {
-  auto* m = new Model();
+  auto* m = davavi_test::New<Model>();
   EXPECT_EQ(m->AddRef(), 1u);
   EXPECT_EQ(m->AddRef(), 2u);
   EXPECT_EQ(m->Release(), 1u);
@@ -127,7 +127,7 @@ TEST_P(TermReading, EveryTermIsReadOnlyWhenAsked) {
   m.AddTerm(h, first, second, 0);
   EXPECT_EQ(davavi_test::TermsRead(), r.reading ? 4 : 0);
   EXPECT_EQ(first, pattern + 2);
-  const davavi::EquationRecord* record = m.RecordIfAny();
+  const davavi::EquationRecord* record = davavi_test::RecordIfAny(m);
   if (!r.recording) {
     EXPECT_TRUE(!record || record->expressions.empty());
     return;

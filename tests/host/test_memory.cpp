@@ -105,18 +105,18 @@ TEST_P(Names, ReadBackAsSet) {
   const std::size_t n = GetParam().length;
   ZQ_REALVARIABLE v;
   const std::string name = Text(n, 'a');
-  v.SetName(name.c_str());
+  davavi_test::SetName(v, name.c_str());
   EXPECT_EQ(std::string(v.Name()), name);
-  v.SetName(v.Name());
+  davavi_test::SetName(v, v.Name());
   EXPECT_EQ(std::string(v.Name()), name);
   for (std::size_t other : {std::size_t{0}, std::size_t{7}, std::size_t{15}, std::size_t{16}, std::size_t{90}}) {
     const std::string next = Text(other, 'A');
-    v.SetName(next.c_str());
+    davavi_test::SetName(v, next.c_str());
     EXPECT_EQ(std::string(v.Name()), next) << other;
   }
-  v.SetName(name.c_str());
+  davavi_test::SetName(v, name.c_str());
   EXPECT_EQ(std::string(v.Name()), name);
-  v.SetName(nullptr);
+  davavi_test::SetName(v, nullptr);
   EXPECT_STREQ(v.Name(), "");
 }
 
@@ -129,16 +129,16 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Names,
 // the lengths of the names involved.
 TEST_F(Names, PathNamesAcrossLengths) {
   ZQ_REALVARIABLE owner, array, element;
-  owner.SetName("AVERYLONGOWNERNAME");
-  array.SetName("ARRAYNAMEOFSIXTEEN");
-  array.SetParent(&owner);
-  element.SetName("ARRAYNAMEOFSIXTEEN(12)");
-  element.SetParent(&array);
-  EXPECT_EQ(element.PathName(), "AVERYLONGOWNERNAME.ARRAYNAMEOFSIXTEEN(12)");
-  EXPECT_EQ(element.PathName(&owner), "ARRAYNAMEOFSIXTEEN(12)");
-  array.SetName("X");
-  element.SetName("X(3)");
-  EXPECT_EQ(element.PathName(), "AVERYLONGOWNERNAME.X(3)");
+  davavi_test::SetName(owner, "AVERYLONGOWNERNAME");
+  davavi_test::SetName(array, "ARRAYNAMEOFSIXTEEN");
+  davavi_test::SetParent(array, &owner);
+  davavi_test::SetName(element, "ARRAYNAMEOFSIXTEEN(12)");
+  davavi_test::SetParent(element, &array);
+  EXPECT_EQ(davavi_test::PathName(element), "AVERYLONGOWNERNAME.ARRAYNAMEOFSIXTEEN(12)");
+  EXPECT_EQ(davavi_test::PathName(element, &owner), "ARRAYNAMEOFSIXTEEN(12)");
+  davavi_test::SetName(array, "X");
+  davavi_test::SetName(element, "X(3)");
+  EXPECT_EQ(davavi_test::PathName(element), "AVERYLONGOWNERNAME.X(3)");
 }
 
 }  // namespace

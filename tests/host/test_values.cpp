@@ -1,5 +1,6 @@
 #include <climits>
 
+#include "frame/assign.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -71,15 +72,16 @@ TEST_F(Values, IteratorsKeepTheirOwnCopy) {
 
 TEST_F(Values, AssignmentRecordsOriginAndKeepsUserValues) {
   ZQ_REALPARAMETER p;
-  p.Assign(ZQ_Value(2.5, 7u, 3u, 12));
+  zq::Assign(p, ZQ_Value(2.5, 7u, 3u, 12));
   EXPECT_EQ(p.v(), 2.5);
   ASSERT_EQ(davavi_test::Assignments().size(), 1u);
   const auto& rec = davavi_test::Assignments()[0];
   EXPECT_EQ(rec.b, 7u);
   EXPECT_EQ(rec.a, 3u);
   EXPECT_EQ(rec.k, 12);
-  p.UserSet(9.0);
-  EXPECT_EQ(p.Assign(ZQ_Value(1.0)), ZQ_AssignKept);
+  davavi_test::UserSet(p, 9.0);
+  ZQ_Value one(1.0);
+  EXPECT_EQ(p.Assign(&one), ZQ_AssignKept);
   EXPECT_EQ(p.v(), 9.0);
   EXPECT_FALSE(p.IsDefaultAssignment());
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/procedure.h"
+#include "host/standin/standin.h"
 #include "procedures/interpolate.h"
 #include "support/host_fixture.h"
 
@@ -53,24 +53,24 @@ class Probe : public ZQProc_INTERPOLATE {
 // integer parameter.
 struct InterpCall {
   ZQ_REALVARIABLE x, y;
-  std::vector<std::unique_ptr<ZQ_REALVARIABLE>> xs, ys;
+  std::vector<davavi_test::Owned<ZQ_REALVARIABLE>> xs, ys;
   ZQ_INTEGERPARAMETER n{false};
 
   InterpCall(double xv, const std::vector<double>& xsv, const std::vector<double>& ysv, int nv, double yv) {
-    x.SetName("X");
-    y.SetName("Y");
-    n.SetName("N");
+    davavi_test::SetName(x, "X");
+    davavi_test::SetName(y, "Y");
+    davavi_test::SetName(n, "N");
     x.SetCurrentValue(xv);
     y.SetCurrentValue(yv);
     n.SetCurrentValue(nv);
     for (std::size_t i = 0; i < xsv.size(); ++i) {
-      xs.push_back(std::make_unique<ZQ_REALVARIABLE>());
-      xs.back()->SetName(("XS(" + std::to_string(i + 1) + ")").c_str());
+      xs.push_back(davavi_test::Owned<ZQ_REALVARIABLE>(davavi_test::New<ZQ_REALVARIABLE>()));
+      davavi_test::SetName(*(xs.back()), ("XS(" + std::to_string(i + 1) + ")").c_str());
       xs.back()->SetCurrentValue(xsv[i]);
     }
     for (std::size_t i = 0; i < ysv.size(); ++i) {
-      ys.push_back(std::make_unique<ZQ_REALVARIABLE>());
-      ys.back()->SetName(("YS(" + std::to_string(i + 1) + ")").c_str());
+      ys.push_back(davavi_test::Owned<ZQ_REALVARIABLE>(davavi_test::New<ZQ_REALVARIABLE>()));
+      davavi_test::SetName(*(ys.back()), ("YS(" + std::to_string(i + 1) + ")").c_str());
       ys.back()->SetCurrentValue(ysv[i]);
     }
   }
@@ -115,18 +115,18 @@ class ProcTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    ZQ_ProcedureType::SetAlwaysCall(false);
-    ZQ_ProcedureType::SetPostsetInputs(true);
-    ZQ_ProcedureType::SetExtraDerivatives(0);
-    ZQ_ProcedureEquationType::ThrowOnConstruction(0);
-    m_proceduresAtStart = ZQ_ProcedureType::LiveObjects();
+    davavi_test::SetAlwaysCall(false);
+    davavi_test::SetPostsetInputs(true);
+    davavi_test::SetExtraDerivatives(0);
+    davavi_test::ThrowOnProcedureEquation(0);
+    m_proceduresAtStart = davavi_test::LiveProcedures();
   }
   void TearDown() override {
-    ZQ_ProcedureType::SetAlwaysCall(false);
-    ZQ_ProcedureType::SetPostsetInputs(true);
-    ZQ_ProcedureType::SetExtraDerivatives(0);
-    ZQ_ProcedureEquationType::ThrowOnConstruction(0);
-    EXPECT_EQ(ZQ_ProcedureType::LiveObjects(), m_proceduresAtStart) << "procedure base not destroyed once";
+    davavi_test::SetAlwaysCall(false);
+    davavi_test::SetPostsetInputs(true);
+    davavi_test::SetExtraDerivatives(0);
+    davavi_test::ThrowOnProcedureEquation(0);
+    EXPECT_EQ(davavi_test::LiveProcedures(), m_proceduresAtStart) << "procedure base not destroyed once";
     HostTest::TearDown();
   }
 

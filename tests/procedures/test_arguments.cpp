@@ -48,10 +48,10 @@ TEST_F(Arguments, AFreshObjectHoldsItsInitialStateAndAllocatesNothing) {
   EXPECT_TRUE(p.m_bNewValues);
   EXPECT_FALSE(p.m_bHostFlag);
   // SetMode got the constructor's arguments, on an object that already answered as the procedure.
-  EXPECT_TRUE(p.ModeFlag());
-  EXPECT_EQ(p.ModeValue(), 7);
-  EXPECT_STREQ(p.ModeProcedureName(), "INTERP");
-  EXPECT_STREQ(p.ModeDLLName(), "ZQSysLib");
+  EXPECT_TRUE(davavi_test::ModeFlag(p));
+  EXPECT_EQ(davavi_test::ModeValue(p), 7);
+  EXPECT_STREQ(davavi_test::ModeProcedureName(p), "INTERP");
+  EXPECT_STREQ(davavi_test::ModeDLLName(p), "ZQSysLib");
 }
 
 TEST_F(Arguments, HeapObjectsComeFromTheHostAllocatorAndReturnToIt) {
@@ -59,12 +59,12 @@ TEST_F(Arguments, HeapObjectsComeFromTheHostAllocatorAndReturnToIt) {
   ZQ_ProcedureType* p = new ZQProc_INTERPOLATE(false, 0);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(davavi_test::LiveBlocks(), live + 1);
-  delete p;  // through the host base, as the host destroys it
+  davavi_test::Delete(p);  // through the host base, as the host destroys it
   EXPECT_EQ(davavi_test::LiveBlocks(), live);
 
   davavi_test::FailAllocationAt(1);
   EXPECT_EQ(new ZQProc_INTERPOLATE(false, 0), nullptr);
-  EXPECT_EQ(ZQ_ProcedureType::LiveObjects(), m_proceduresAtStart);
+  EXPECT_EQ(davavi_test::LiveProcedures(), m_proceduresAtStart);
 }
 
 struct Layout {
@@ -97,13 +97,13 @@ TEST_P(SizingPass, LaysOutTheBufferAsTheWorkedExamplesGiveIt) {
   EXPECT_EQ(p.m_nFirstOutputDim, 2);
   EXPECT_EQ(p.m_nElementCount, c.q);
   EXPECT_EQ(p.m_nDimsLeft, 0);
-  EXPECT_EQ(p.FinalizeCalls(), 1);
-  EXPECT_EQ(p.FinalizeOutputOffset(), c.words[4]);
-  EXPECT_EQ(p.FinalizeBufferWords(), c.total);
-  EXPECT_EQ(p.CreateDerivativeCalls(), 1);
+  EXPECT_EQ(davavi_test::FinalizeCalls(p), 1);
+  EXPECT_EQ(davavi_test::FinalizeOutputOffset(p), c.words[4]);
+  EXPECT_EQ(davavi_test::FinalizeBufferWords(p), c.total);
+  EXPECT_EQ(davavi_test::CreateDerivativeCalls(p), 1);
   // The counts were in place for the host, then cleared for the filling pass.
-  EXPECT_EQ(p.DerivativeCount(), 1 * (2 + c.p + c.q));
-  EXPECT_EQ(p.VariableSlots(), 1 + c.p + c.q + 1);
+  EXPECT_EQ(davavi_test::DerivativeCount(p), 1 * (2 + c.p + c.q));
+  EXPECT_EQ(davavi_test::VariableSlots(p), 1 + c.p + c.q + 1);
   EXPECT_EQ(p.m_lInputElements, 0);
   EXPECT_EQ(p.m_lOutputElements, 0);
   EXPECT_EQ(p.m_nInputVariables, 0);
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Arguments, TheFillingPassBindsTheVariablesAndKeepsTheLayout) {
   InterpCall call(0.5, {0, 1, 2}, {0, 10, 30}, 3, 0.0);
-  call.xs[1]->UserSet(1.0);  // fixed: an input element, but no solver variable
+  davavi_test::UserSet(*(call.xs[1]), 1.0);  // fixed: an input element, but no solver variable
   Probe p;
   davavi::ArgumentPass(p.Host(), call.Arguments(false, true));
   const int solver = p.m_nSolverInputs;
@@ -145,8 +145,8 @@ TEST_F(Arguments, TheFillingPassBindsTheVariablesAndKeepsTheLayout) {
   EXPECT_EQ(p.m_nBufferWords, buffer);
   EXPECT_EQ(p.m_lDimSizes[0], 3);
   EXPECT_EQ(p.m_lDimSizes[1], 3);
-  EXPECT_EQ(p.FinalizeCalls(), 1);
-  EXPECT_EQ(p.CreateDerivativeCalls(), 1);
+  EXPECT_EQ(davavi_test::FinalizeCalls(p), 1);
+  EXPECT_EQ(davavi_test::CreateDerivativeCalls(p), 1);
   EXPECT_EQ(p.m_nSolverInputs, solver);
   EXPECT_EQ(p.m_nArg, 4);
   EXPECT_EQ(p.m_lInputElements, 2 + 3 + 3);
@@ -157,9 +157,9 @@ TEST_F(Arguments, TheFillingPassBindsTheVariablesAndKeepsTheLayout) {
   for (auto* e : call.Xs()) expected.push_back(e);
   for (auto* e : call.Ys()) expected.push_back(e);
   expected.push_back(&call.y);
-  ASSERT_EQ(p.VariableSlots(), static_cast<__int64>(expected.size()));
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(p.Variables()[i], expected[i]) << i;
-  EXPECT_EQ(p.OutputCount(), 1);
+  ASSERT_EQ(davavi_test::VariableSlots(p), static_cast<__int64>(expected.size()));
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(davavi_test::Variables(p)[i], expected[i]) << i;
+  EXPECT_EQ(davavi_test::OutputCount(p), 1);
   EXPECT_FALSE(p.m_bProtocolFault);
 }
 

@@ -6,7 +6,15 @@
 
 namespace {
 
-using CT = ZQ_ProcedureType::CallType;
+// The kinds of call, as the host numbers them.
+struct CT {
+  static constexpr auto CallNone = ZQ_ProcedureType::CallType(-1);
+  static constexpr auto CallResiduals = ZQ_ProcedureType::CallType(0);
+  static constexpr auto CallPrecall = ZQ_ProcedureType::CallType(1);
+  static constexpr auto CallPostcall = ZQ_ProcedureType::CallType(2);
+  static constexpr auto CallJacobian = ZQ_ProcedureType::CallType(3);
+  static constexpr auto CallResidualsAndDerivatives = ZQ_ProcedureType::CallType(4);
+};
 
 // y = INTERP(0.3, {0, 1, 2}, {0, 10, 30}, 3) = 3; the row is 1, -dy/dx, -dy/dxs, -dy/dys.
 const std::vector<double> kRow{1, -10, 7, 3, 0, -0.7, -0.3, 0};
@@ -41,28 +49,28 @@ TEST_F(Call, TheRoutineRunsOnlyWhenAnInputChanged) {
   Bind(p);
   double r = 0;
   ASSERT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.RoutineRuns(), 1);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 1);
   EXPECT_DOUBLE_EQ(r, 2.5 - 3.0);
-  EXPECT_EQ(p.LastCallType(), CT::CallResidualsAndDerivatives);
+  EXPECT_EQ(davavi_test::LastCallType(p), CT::CallResidualsAndDerivatives);
 
   EXPECT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.RoutineRuns(), 1);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 1);
   // Only the output moved: no run, and the residual moves with it.
   call.y.SetCurrentValue(3.5);
   EXPECT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.RoutineRuns(), 1);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 1);
   EXPECT_DOUBLE_EQ(r, 0.5);
   // Any input element moves: a run.
   call.ys[2]->SetCurrentValue(31);
   EXPECT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.RoutineRuns(), 2);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 2);
   call.x.SetCurrentValue(0.4);
   EXPECT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.RoutineRuns(), 3);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 3);
   EXPECT_DOUBLE_EQ(r, 3.5 - 4.0);
   call.n.SetCurrentValue(2);
   EXPECT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.RoutineRuns(), 4);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 4);
 }
 
 TEST_F(Call, ResidualsAndJacobianShareOneRunAtOnePoint) {
@@ -72,20 +80,20 @@ TEST_F(Call, ResidualsAndJacobianShareOneRunAtOnePoint) {
   std::vector<double> row;
   ASSERT_EQ(Residual(p, r), 0);
   ASSERT_EQ(Row(p, row), 0);  // makes its matrix and fills it by running
-  EXPECT_EQ(p.RoutineRuns(), 2);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 2);
   ExpectRow(row);
   call.x.SetCurrentValue(0.3);  // the same value: nothing changed
   call.ys[0]->SetCurrentValue(1.0);
   ASSERT_EQ(Residual(p, r), 0);
   ASSERT_EQ(Row(p, row), 0);
-  EXPECT_EQ(p.RoutineRuns(), 3);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 3);
   EXPECT_NEAR(row[5], -0.7, 1e-12);
   EXPECT_NEAR(row[1], -9.0, 1e-12);  // slope (10 - 1) / 1
 
-  ZQ_ProcedureType::SetAlwaysCall(true);
+  davavi_test::SetAlwaysCall(true);
   ASSERT_EQ(Residual(p, r), 0);
   ASSERT_EQ(Row(p, row), 0);
-  EXPECT_EQ(p.RoutineRuns(), 5);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 5);
 }
 
 TEST_F(Call, SignedZerosAreEqualAndANaNAlwaysDiffers) {
@@ -96,13 +104,13 @@ TEST_F(Call, SignedZerosAreEqualAndANaNAlwaysDiffers) {
   ASSERT_EQ(Residual(p, r), 0);
   call.x.SetCurrentValue(-0.0);
   ASSERT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.RoutineRuns(), 1);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 1);
   EXPECT_FALSE(std::signbit(p.Word(p.GetOffset(0))));  // the word keeps its zero
 
   call.x.SetCurrentValue(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(Residual(p, r), ZQ_ProcBadOutputs);
   EXPECT_EQ(Residual(p, r), ZQ_ProcBadOutputs);
-  EXPECT_EQ(p.RoutineRuns(), 3);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 3);
 }
 
 TEST_F(Call, PrecallRunsUnlessThePreviousCallWasAPrecall) {
@@ -110,24 +118,24 @@ TEST_F(Call, PrecallRunsUnlessThePreviousCallWasAPrecall) {
   Bind(p);
   ZQ_ProcedureType& host = p;
   ASSERT_EQ(host.Precall(true), 0);
-  EXPECT_EQ(p.RoutineRuns(), 1);
-  EXPECT_EQ(p.LastCallType(), CT::CallPrecall);
-  EXPECT_TRUE(p.LastCheckFlag());
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 1);
+  EXPECT_EQ(davavi_test::LastCallType(p), CT::CallPrecall);
+  EXPECT_TRUE(davavi_test::LastCheckFlag(p));
   ASSERT_EQ(host.Precall(false), 0);
-  EXPECT_EQ(p.RoutineRuns(), 1);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 1);
   double r;
   ASSERT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.RoutineRuns(), 2);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 2);
   ASSERT_EQ(host.Precall(false), 0);  // unchanged inputs, yet a run
-  EXPECT_EQ(p.RoutineRuns(), 3);
-  EXPECT_FALSE(p.LastCheckFlag());
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 3);
+  EXPECT_FALSE(davavi_test::LastCheckFlag(p));
 
   // A pre-call clears the derivative values before its run; a failed run leaves them cleared.
   ASSERT_EQ(Residual(p, r), 0);
-  EXPECT_NE(p.DerivativeValues()[1], 0.0);
+  EXPECT_NE(davavi_test::DerivativeValues(p)[1], 0.0);
   call.n.SetCurrentValue(1);
   EXPECT_EQ(host.Precall(true), ZQ_ProcRoutineFailed);
-  for (__int64 e = 0; e < p.DerivativeCount(); ++e) EXPECT_EQ(p.DerivativeValues()[e], 0.0) << e;
+  for (__int64 e = 0; e < davavi_test::DerivativeCount(p); ++e) EXPECT_EQ(davavi_test::DerivativeValues(p)[e], 0.0) << e;
 }
 
 TEST_F(Call, PostCallsAndOtherCallTypes) {
@@ -135,25 +143,25 @@ TEST_F(Call, PostCallsAndOtherCallTypes) {
   Bind(p);
   // Before any call the host's record is -1: a type-2 call has nothing to do.
   EXPECT_EQ(p.CallFn(CT::CallPostcall, true), 0);
-  EXPECT_EQ(p.RoutineRuns(), 0);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 0);
   double r;
   ASSERT_EQ(Residual(p, r), 0);
   ASSERT_EQ(p.CallFn(CT::CallPostcall, true), 0);
-  EXPECT_EQ(p.RoutineRuns(), 2);
-  EXPECT_EQ(p.LastCallType(), CT::CallPostcall);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 2);
+  EXPECT_EQ(davavi_test::LastCallType(p), CT::CallPostcall);
   ASSERT_EQ(p.CallFn(CT::CallPostcall, true), 0);
-  EXPECT_EQ(p.RoutineRuns(), 2);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 2);
 
   ASSERT_EQ(Residual(p, r), 0);
   ASSERT_EQ(Residual(p, r), 0);  // leaves the changed flag clear
-  EXPECT_EQ(p.RoutineRuns(), 3);
-  const auto other = static_cast<CT>(7);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 3);
+  const auto other = ZQ_ProcedureType::CallType(7);
   EXPECT_EQ(p.CallFn(other, true), 0);
-  EXPECT_EQ(p.RoutineRuns(), 3);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 3);
   call.x.SetCurrentValue(1.5);
   EXPECT_EQ(p.CallFn(other, true), 0);
-  EXPECT_EQ(p.RoutineRuns(), 4);
-  EXPECT_EQ(p.LastCallType(), other);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 4);
+  EXPECT_EQ(davavi_test::LastCallType(p), static_cast<int>(other));
 }
 
 TEST_F(Call, TheFirstRunNumbersTheDerivativeEntriesOnce) {
@@ -176,10 +184,10 @@ TEST_F(Call, TheFirstRunNumbersTheDerivativeEntriesOnce) {
 }
 
 TEST_F(Call, AHostThatKeepsMoreDerivativeValuesThanTheCallNeedsWorks) {
-  ZQ_ProcedureType::SetExtraDerivatives(3);
+  davavi_test::SetExtraDerivatives(3);
   Probe p;
   Bind(p);
-  ASSERT_EQ(p.DerivativeCount(), 8 + 3);
+  ASSERT_EQ(davavi_test::DerivativeCount(p), 8 + 3);
   double r;
   std::vector<double> row;
   ASSERT_EQ(Residual(p, r), 0);
@@ -202,7 +210,7 @@ TEST_F(Call, ANonFiniteDerivativeFailsTheCall) {
   double r = 42;
   std::vector<double> row(6, -99.0);
   EXPECT_EQ(Residual(p, r), ZQ_ProcBadDerivatives);
-  EXPECT_EQ(p.LastFailureWord(), 0) << "the routine itself reported success";
+  EXPECT_EQ(davavi_test::LastFailureWord(p), 0) << "the routine itself reported success";
   EXPECT_EQ(r, 42);
   int at = 0;
   EXPECT_EQ(p.Jacobian(row.data(), at), ZQ_ProcBadDerivatives);
@@ -220,13 +228,13 @@ TEST_F(Call, ANonFiniteDerivativeFailsTheCall) {
 TEST_F(Call, TheComponentListBracketsEachRun) {
   ZQ_COMPONENTLISTNAME list;
   Probe p;
-  p.SetComponentList(&list);
+  davavi_test::SetComponentList(p, &list);
   Bind(p);
   double r;
   ASSERT_EQ(Residual(p, r), 0);
   ASSERT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(list.PropertiesCalls(), 1);
-  EXPECT_EQ(list.OpenPropertiesCalls(), 0);
+  EXPECT_EQ(davavi_test::PropertiesCalls(list), 1);
+  EXPECT_EQ(davavi_test::OpenPropertiesCalls(list), 0);
 }
 
 // A failed run is never followed by a stale success, with or without preset outputs.
@@ -240,14 +248,14 @@ TEST_P(FailedRun, EveryLaterCallRunsTheRoutineAgain) {
   double r = 42;
   std::vector<double> row;
   EXPECT_EQ(Residual(p, r), ZQ_ProcRoutineFailed);
-  EXPECT_EQ(p.LastFailureWord(), 2);
+  EXPECT_EQ(davavi_test::LastFailureWord(p), 2);
   EXPECT_EQ(Residual(p, r), ZQ_ProcRoutineFailed);
   EXPECT_EQ(r, 42);  // a failed call writes no residual
   EXPECT_EQ(Row(p, row), ZQ_ProcRoutineFailed);
   EXPECT_EQ(host.Precall(true), ZQ_ProcRoutineFailed);
   EXPECT_EQ(host.Precall(true), ZQ_ProcRoutineFailed);
   EXPECT_EQ(p.CallFn(CT::CallPostcall, true), ZQ_ProcRoutineFailed);
-  EXPECT_EQ(p.RoutineRuns(), 6);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 6);
 
   call.n.SetCurrentValue(3);
   ASSERT_EQ(Residual(p, r), 0);
@@ -280,7 +288,7 @@ TEST_F(Call, EachRoutineFailureIsReported) {
     davavi::BindArguments(p, bad.Arguments());
     double r;
     EXPECT_EQ(Residual(p, r), ZQ_ProcRoutineFailed) << c.word;
-    EXPECT_EQ(p.LastFailureWord(), c.word);
+    EXPECT_EQ(davavi_test::LastFailureWord(p), c.word);
   }
 }
 
@@ -299,42 +307,42 @@ class NoRoutine : public ZQProc_INTERPOLATE {
 TEST_F(Call, AMissingLibraryEndsTheCallBeforeTheBracket) {
   ZQ_COMPONENTLISTNAME list;
   NoLibrary p;
-  p.SetComponentList(&list);
+  davavi_test::SetComponentList(p, &list);
   Bind(p);
   double r = 42;
   EXPECT_EQ(Residual(p, r), ZQ_ProcNoLibrary);
   EXPECT_EQ(Residual(p, r), ZQ_ProcNoLibrary);
   EXPECT_EQ(r, 42);
-  EXPECT_EQ(list.PropertiesCalls(), 0);
+  EXPECT_EQ(davavi_test::PropertiesCalls(list), 0);
 }
 
 TEST_F(Call, AMissingEntryIsNeverCalledAndTheBracketCloses) {
   ZQ_COMPONENTLISTNAME list;
   NoRoutine p;
-  p.SetComponentList(&list);
+  davavi_test::SetComponentList(p, &list);
   Bind(p);
   double r;
   std::vector<double> row;
   EXPECT_EQ(Residual(p, r), ZQ_ProcNoRoutine);
   EXPECT_EQ(Row(p, row), ZQ_ProcNoRoutine);
-  EXPECT_EQ(p.RoutineRuns(), 0);
-  EXPECT_EQ(list.PropertiesCalls(), 2);
-  EXPECT_EQ(list.OpenPropertiesCalls(), 0);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 0);
+  EXPECT_EQ(davavi_test::PropertiesCalls(list), 2);
+  EXPECT_EQ(davavi_test::OpenPropertiesCalls(list), 0);
 }
 
 TEST_F(Call, AFailedNumberingAllocationFailsTheCallAndLeaksNothing) {
   for (long site : {1L, 2L}) {  // the rows, then the columns
     ZQ_COMPONENTLISTNAME list;
     Probe p;
-    p.SetComponentList(&list);
+    davavi_test::SetComponentList(p, &list);
     Bind(p);
     double r;
     davavi_test::FailAllocationAt(site);
     EXPECT_EQ(Residual(p, r), ZQ_ProcNoMemory) << site;
     EXPECT_EQ(p.m_plRows, nullptr);
     EXPECT_EQ(p.m_plCols, nullptr);
-    EXPECT_EQ(p.RoutineRuns(), 0);
-    EXPECT_EQ(list.OpenPropertiesCalls(), 0);
+    EXPECT_EQ(davavi_test::RoutineRuns(p), 0);
+    EXPECT_EQ(davavi_test::OpenPropertiesCalls(list), 0);
     ASSERT_EQ(Residual(p, r), 0) << "the next call numbers the entries and runs";
     EXPECT_DOUBLE_EQ(r, -0.5);
   }
@@ -346,16 +354,16 @@ TEST_F(Call, TheJacobianRunsWhenItMakesItsMatrixAndFailsWithoutOne) {
   double r;
   std::vector<double> row;
   ASSERT_EQ(Residual(p, r), 0);
-  EXPECT_EQ(p.DerivativeMatrix(), nullptr);
+  EXPECT_EQ(davavi_test::DerivativeMatrix(p), nullptr);
 
   davavi_test::FailAllocationAt(1);
   EXPECT_EQ(Row(p, row), ZQ_ProcNoMemory);
   EXPECT_EQ(row[0], 1.0);
   for (std::size_t i = 1; i < row.size(); ++i) EXPECT_EQ(row[i], 0.0) << i;
-  EXPECT_EQ(p.RoutineRuns(), 1);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 1);
 
   ASSERT_EQ(Row(p, row), 0);
-  EXPECT_EQ(p.RoutineRuns(), 2);
+  EXPECT_EQ(davavi_test::RoutineRuns(p), 2);
   ExpectRow(row);
 }
 

@@ -46,17 +46,17 @@ TEST_F(Copies, ACopyOfAFreshObjectIsFresh) {
 }
 
 TEST_F(Copies, TheConstantsAreTakenWithoutRunningAnyOfTheirOperations) {
-  long before = ConstProcValue::Operations();
+  long before = davavi_test::ConstantOperations();
   Probe p;
-  EXPECT_EQ(ConstProcValue::Operations() - before, 5) << "the five constants are default-constructed";
+  EXPECT_EQ(davavi_test::ConstantOperations() - before, 5) << "the five constants are default-constructed";
   Probe target;
   davavi::BindArguments(p, call.Arguments(true, true));
-  before = ConstProcValue::Operations();
+  before = davavi_test::ConstantOperations();
   Probe copy(p);
   Probe moved(std::move(copy));
   target = p;
   target = std::move(moved);
-  EXPECT_EQ(ConstProcValue::Operations(), before);
+  EXPECT_EQ(davavi_test::ConstantOperations(), before);
   for (const Probe* q : {&p, &copy, &target}) {
     EXPECT_DOUBLE_EQ(q->GetRealArg(0), 0.3);
     EXPECT_EQ(q->GetIntegerArg(3), 3);

@@ -23,7 +23,7 @@ class Equations : public ProcTest {
 
 template <class TCaller>
 void ExpectOneEquation(TCaller& caller, Probe& p, InterpCall& call, const __int64* pattern) {
-  const davavi::EquationRecord& r = caller.Record();
+  const davavi::EquationRecord& r = davavi_test::Record(caller);
   ASSERT_EQ(r.structure.size(), 1u);
   EXPECT_EQ(r.structure[0].group, 7);
   EXPECT_TRUE(r.structure[0].nonzeros.empty());
@@ -40,13 +40,13 @@ void ExpectOneEquation(TCaller& caller, Probe& p, InterpCall& call, const __int6
   auto* eq = dynamic_cast<ZQ_ProcedureEquationType*>(e.proc->object);
   ASSERT_NE(eq, nullptr);
   EXPECT_EQ(eq->ProcedureEquation(), &p);
-  EXPECT_EQ(eq->Number(), 1);
-  EXPECT_EQ(eq->A(), 11);
-  EXPECT_EQ(eq->Owner(), static_cast<ZQ_Containable*>(&caller));
-  EXPECT_STREQ(eq->Text(), "CALL");
-  EXPECT_EQ(eq->Index(), 5);
-  EXPECT_EQ(eq->B(), 13);
-  EXPECT_STREQ(eq->EquationName(), "[1]");
+  EXPECT_EQ(davavi_test::Number(*eq), 1);
+  EXPECT_EQ(davavi_test::A(*eq), 11);
+  EXPECT_EQ(davavi_test::Owner(*eq), static_cast<ZQ_Containable*>(&caller));
+  EXPECT_STREQ(davavi_test::Text(*eq), "CALL");
+  EXPECT_EQ(davavi_test::Index(*eq), 5);
+  EXPECT_EQ(davavi_test::B(*eq), 13);
+  EXPECT_STREQ(davavi_test::EquationName(*eq), "[1]");
   EXPECT_EQ(eq->OutputVar(), &call.y);
   // The output element, then the solver-variable inputs in argument order; xs(2) is fixed.
   std::vector<ZQ_VarParam*> terms{&call.y, &call.x, call.xs[0].get(), call.xs[2].get(),
@@ -64,7 +64,7 @@ void ExpectOneEquation(TCaller& caller, Probe& p, InterpCall& call, const __int6
 }
 
 TEST_F(Equations, AModelGetsOneNamedEquationWithItsTerms) {
-  call.xs[1]->UserSet(1.0);
+  davavi_test::UserSet(*(call.xs[1]), 1.0);
   ZQ_ModelTypeEx2 model;
   {
     Probe p;
@@ -78,7 +78,7 @@ TEST_F(Equations, AModelGetsOneNamedEquationWithItsTerms) {
     EXPECT_EQ(count, 6);
     EXPECT_EQ(first, pattern + 7);
     ExpectOneEquation(model, p, call, pattern);
-    EXPECT_EQ(ZQ_ProcedureEquationType::LiveObjects(), 1);
+    EXPECT_EQ(davavi_test::LiveProcedureEquations(), 1);
     double r;
     int at = 0;
     EXPECT_EQ(p.Residuals(&r, at), 0);
@@ -86,7 +86,7 @@ TEST_F(Equations, AModelGetsOneNamedEquationWithItsTerms) {
 }
 
 TEST_F(Equations, AStructureGetsTheSameEquationThroughItsOwnServices) {
-  call.xs[1]->UserSet(1.0);
+  davavi_test::UserSet(*(call.xs[1]), 1.0);
   ZQ_StructureTypeEx structure;
   Probe p;
   davavi::BindArguments(p, call.Arguments());
@@ -99,7 +99,7 @@ TEST_F(Equations, AStructureGetsTheSameEquationThroughItsOwnServices) {
 }
 
 TEST_F(Equations, ConstantsAndFixedElementsGiveNoTerms) {
-  for (auto& e : call.xs) e->UserSet(e->Real());
+  for (auto& e : call.xs) davavi_test::UserSet(*e, e->Real());
   ZQ_ModelTypeEx2 model;
   Probe p;
   davavi::BindArguments(p, call.Arguments(true, true));
@@ -107,15 +107,15 @@ TEST_F(Equations, ConstantsAndFixedElementsGiveNoTerms) {
   EXPECT_EQ(p.NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 2, count), 1 + 3);
   count = 0;
   p.CreateEquationsAndSetGroup(2, 0, first, second, count, &model, "", 0);
-  const auto& stream = model.Record().expressions.at(0).stream;
+  const auto& stream = davavi_test::Record(model).expressions.at(0).stream;
   ASSERT_EQ(stream.size(), 4u);
   EXPECT_EQ(stream[0].var, &call.y);
   EXPECT_EQ(stream[1].var, call.ys[0].get());
   // Each request makes a new set of equations with its own procedure call.
   p.CreateEquationsAndSetGroup(2, 0, first, second, count, &model, "", 0);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(model.Record().procedureCalls.size(), 2u);
-  EXPECT_EQ(model.Record().equationObjects.size(), 2u);
+  EXPECT_EQ(davavi_test::Record(model).procedureCalls.size(), 2u);
+  EXPECT_EQ(davavi_test::Record(model).equationObjects.size(), 2u);
 }
 
 TEST_F(Equations, AnEquationThatCannotBeMadeReachesNoCallerAndFailsTheProcedure) {
@@ -126,17 +126,17 @@ TEST_F(Equations, AnEquationThatCannotBeMadeReachesNoCallerAndFailsTheProcedure)
   davavi_test::FailAllocationAt(1);
   p.CreateEquationsAndSetGroup(4, 0, first, second, count, &model, "", 0);
   EXPECT_EQ(count, 3);
-  EXPECT_TRUE(model.Record().expressions.empty());
-  EXPECT_TRUE(model.Record().equationObjects.empty());
-  EXPECT_TRUE(model.Record().procedureCalls.empty());
+  EXPECT_TRUE(davavi_test::Record(model).expressions.empty());
+  EXPECT_TRUE(davavi_test::Record(model).equationObjects.empty());
+  EXPECT_TRUE(davavi_test::Record(model).procedureCalls.empty());
   double r = 42;
   int at = 0;
-  EXPECT_EQ(p.Residuals(&r, at), ZQ_ProcNoEquations);
+  EXPECT_EQ(p.Residuals(&r, at), ZQ_ProcNoMemory) << "the equation's memory is what was missing";
   EXPECT_EQ(at, 1);
   EXPECT_EQ(r, 42);
 
   p.CreateEquationsAndSetGroup(4, 0, first, second, count, &model, "", 0);
-  EXPECT_EQ(model.Record().procedureCalls.size(), 1u);
+  EXPECT_EQ(davavi_test::Record(model).procedureCalls.size(), 1u);
   at = 0;
   EXPECT_EQ(p.Residuals(&r, at), 0);
   EXPECT_DOUBLE_EQ(r, -0.5);
@@ -147,11 +147,14 @@ TEST_F(Equations, AnEquationWhoseConstructorThrowsReturnsItsMemory) {
   Probe p;
   davavi::BindArguments(p, call.Arguments());
   int count = 0;
-  ZQ_ProcedureEquationType::ThrowOnConstruction(1);
+  davavi_test::ThrowOnProcedureEquation(1);
   EXPECT_THROW(p.CreateEquationsAndSetGroup(1, 0, first, second, count, &structure, "", 0), std::runtime_error);
   EXPECT_EQ(count, 0);
-  EXPECT_TRUE(structure.Record().procedureCalls.empty());
-  EXPECT_EQ(ZQ_ProcedureEquationType::LiveObjects(), 0);
+  EXPECT_TRUE(davavi_test::Record(structure).procedureCalls.empty());
+  EXPECT_EQ(davavi_test::LiveProcedureEquations(), 0);
+  double r = 42;
+  int at = 0;
+  EXPECT_EQ(p.Residuals(&r, at), ZQ_ProcNoEquations);
 }
 
 // A procedure of the template with an array output, two outputs and inputs the routine may change.
@@ -174,9 +177,9 @@ class WideProc : public ZQ_ProcedureTemplate<WideProc, 2, 2, 2, ZQ_ProcedureType
 };
 
 struct Vars {
-  std::vector<std::unique_ptr<ZQ_REALVARIABLE>> v;
+  std::vector<davavi_test::Owned<ZQ_REALVARIABLE>> v;
   explicit Vars(int n) {
-    for (int i = 0; i < n; ++i) v.push_back(std::make_unique<ZQ_REALVARIABLE>());
+    for (int i = 0; i < n; ++i) v.push_back(davavi_test::Owned<ZQ_REALVARIABLE>(davavi_test::New<ZQ_REALVARIABLE>()));
   }
   std::vector<ZQ_VarParam*> All() const {
     std::vector<ZQ_VarParam*> r;
@@ -199,7 +202,7 @@ TEST_F(Equations, ArrayOutputsAreNamedPerElementAndNumberedOnAcrossOutputs) {
     std::vector<std::string> names;
     for (int e = 1; e <= size; ++e) names.push_back("[1_" + std::to_string(e) + "]");
     names.push_back("[2]");
-    const auto& ex = model.Record().expressions;
+    const auto& ex = davavi_test::Record(model).expressions;
     ASSERT_EQ(ex.size(), names.size()) << size;
     for (std::size_t i = 0; i < names.size(); ++i) {
       EXPECT_EQ(ex[i].name, names[i]);
@@ -224,12 +227,12 @@ struct Controller : ZQ_IncrementalUpdate {
 
 TEST_F(Equations, WriteBackGivesChangedSolverInputsTheRoutinesValues) {
   Vars in(3), out(1), scalar(2);
-  in.v[1]->UserSet(5.0);  // fixed: never written back
+  davavi_test::UserSet(*(in.v[1]), 5.0);  // fixed: never written back
   in.v[2]->SetCurrentValue(0.0);
   scalar.v[0]->SetCurrentValue(3.0);
   WideProc w;
   Controller controller;
-  w.SetUpdateController(&controller);
+  davavi_test::SetUpdateController(w, &controller);
   std::vector<A> args{A::Vector(in.All()), A::Var(*scalar.v[0]), A::Vector(out.All()), A::Var(*scalar.v[1])};
   davavi::BindArguments(w, args);
   w.SetWord(0, 0, 2.5);

@@ -30,7 +30,7 @@ double ResidualAt(Probe& p) {
 TEST_P(Evaluation, ResidualIsOutputLessInterpolantAndTheRowMatchesDifferences) {
   const Case& c = GetParam();
   InterpCall call(c.x, c.xs, c.ys, c.n, c.y);
-  if (c.fixedXs >= 0) call.xs[static_cast<std::size_t>(c.fixedXs)]->UserSet(c.xs[static_cast<std::size_t>(c.fixedXs)]);
+  if (c.fixedXs >= 0) davavi_test::UserSet(*(call.xs[static_cast<std::size_t>(c.fixedXs)]), c.xs[static_cast<std::size_t>(c.fixedXs)]);
   Probe p(false, 1);
   davavi::BindArguments(p, call.Arguments(c.xConstant, false));
 
@@ -80,8 +80,8 @@ TEST_F(EvaluationRow, ReadsPastElementsThatAreNoSolverVariables) {
   // x, three xs of which only the second is a solver variable, ys all solver variables, n constant:
   // the row is 1, -dy/dx, -dy/dxs(2), -dy/dys(1..3) and the matrix entries of the others are passed over.
   InterpCall call(0.4, {0, 1, 2}, {0, 10, 30}, 3, 0.0);
-  call.xs[0]->UserSet(0.0);
-  call.xs[2]->UserSet(2.0);
+  davavi_test::UserSet(*(call.xs[0]), 0.0);
+  davavi_test::UserSet(*(call.xs[2]), 2.0);
   {
     Probe p;
     davavi::BindArguments(p, call.Arguments(false, true));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
 
 #include "tests/procedures/proc_fixture.h"
 
@@ -129,14 +130,14 @@ TEST_F(Protocol, EveryBreachIsContainedAndAnsweredWithFailure) {
     for (double& v : values) v = -99.0;
     int at = 0;
     EXPECT_LT(p.Residuals(values, at), 0) << b.what;
-    EXPECT_EQ(at, p.OutputCount()) << b.what;
+    EXPECT_EQ(at, davavi_test::OutputCount(p)) << b.what;
     EXPECT_EQ(values[0], -99.0) << b.what;
     at = 0;
     EXPECT_LT(p.Jacobian(values, at), 0) << b.what;
     EXPECT_LE(at, announced) << b.what << ": the Jacobian writes no more than was announced";
     for (int k = std::max(announced, 0); k < 64; ++k) EXPECT_EQ(values[k], -99.0) << b.what << " " << k;
     EXPECT_LT(p.Precall(true), 0) << b.what;
-    EXPECT_EQ(p.RoutineRuns(), 0) << b.what;
+    EXPECT_EQ(davavi_test::RoutineRuns(p), 0) << b.what;
     __int64 pattern[64];
     __int64* first = pattern;
     __int64* second = nullptr;
@@ -168,16 +169,16 @@ class SolverStatus : public ProcTest, public ::testing::WithParamInterface<Statu
     ProcTest::SetUp();
     const StatusChange& c = GetParam();
     if (c.sizingFixed)
-      for (auto& e : sizing.xs) e->UserSet(e->Real());
+      for (auto& e : sizing.xs) davavi_test::UserSet(*e, e->Real());
     if (c.fillingFixed)
-      for (auto& e : filling.xs) e->UserSet(e->Real());
+      for (auto& e : filling.xs) davavi_test::UserSet(*e, e->Real());
   }
   // Binds the call and answers the non-zeros it announces.
   int Bind(Probe& p, ZQ_ModelTypeEx2& model) {
     davavi::ArgumentPass(p, sizing.Arguments(false, true));
     davavi::ArgumentPass(p, filling.Arguments(false, true));
     p.FillingPassDone();
-    if (GetParam().fixAfterBinding) filling.xs[0]->UserSet(0.0);
+    if (GetParam().fixAfterBinding) davavi_test::UserSet(*(filling.xs[0]), 0.0);
     int equations = 0;
     return p.NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, equations);
   }
@@ -227,7 +228,7 @@ TEST_P(SolverStatus, TheEquationsAddNoTermBeyondThePattern) {
   p.CreateEquationsAndSetGroup(1, 0, first, second, count, &model, "", 0);
   EXPECT_EQ(davavi_test::PatternOverflows(), overflows);
   EXPECT_LE(first - pattern.data(), announced);
-  EXPECT_TRUE(model.Record().procedureCalls.empty());
+  EXPECT_TRUE(davavi_test::Record(model).procedureCalls.empty());
   double r = -99.0;
   int at = 0;
   EXPECT_LT(p.Residuals(&r, at), 0);
@@ -253,7 +254,7 @@ TEST_F(Protocol, AProcedureWithoutHostStorageFailsInsteadOfWriting) {
     int at = 0;
     EXPECT_LT(p.Residuals(&r, at), 0) << site;
     EXPECT_EQ(r, -99) << site;
-    EXPECT_EQ(p.RoutineRuns(), 0);
+    EXPECT_EQ(davavi_test::RoutineRuns(p), 0);
   }
 }
 
@@ -281,7 +282,7 @@ Outcome Life(InterpCall& call) {
   p->NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, count);
   count = 0;
   p->CreateEquationsAndSetGroup(1, 0, first, second, count, &model, "", 0);
-  o.equations = model.Record().procedureCalls.size() == 1;
+  o.equations = davavi_test::Record(model).procedureCalls.size() == 1;
   int at = 0;
   o.residual = p->Residuals(&o.r, at);
   double row[8];
@@ -301,6 +302,40 @@ Outcome Life(InterpCall& call) {
   return o;
 }
 
+// The allocations of that life in order, and what each one failing answers: the first negative status
+// among the residual, the Jacobian and the copy's two, kNotBuilt where an object could not be built,
+// 0 where every call succeeds all the same.
+constexpr int kNotBuilt = -1000;
+int FirstFailure(const Outcome& o) {
+  if (!o.built) return kNotBuilt;
+  for (int status : {o.residual, o.jacobian, o.copyResidual, o.copyJacobian})
+    if (status < 0) return status;
+  return 0;
+}
+struct Site {
+  const char* what;
+  int status;
+};
+const Site kSites[] = {
+    {"procedure object", kNotBuilt},
+    {"derivative values", ZQ_ProcNoMemory},
+    {"argument buffer", ZQ_ProcNoMemory},
+    {"variable table", ZQ_ProcNoMemory},
+    {"equation", ZQ_ProcNoMemory},
+    {"entry rows", ZQ_ProcNoMemory},
+    {"entry columns", ZQ_ProcNoMemory},
+    {"derivative matrix", ZQ_ProcNoMemory},
+    {"copy", kNotBuilt},
+    // The copy's host base could not duplicate its storage: nothing was asked that failed.
+    {"copy's buffer", ZQ_ProcNotReady},
+    {"copy's derivative values", ZQ_ProcNotReady},
+    {"copy's variable table", ZQ_ProcNotReady},
+    // The copy numbers its entries again when it runs.
+    {"copy's entry rows", 0},
+    {"copy's entry columns", 0},
+    {"copy's derivative matrix", ZQ_ProcNoMemory},
+};
+
 TEST_F(Protocol, AnAllocationFailureAtAnySiteLeaksNothingAndNeverPassesForSuccess) {
   InterpCall call(0.3, {0, 1, 2}, {0, 10, 30}, 3, 2.5);
   const long before = davavi_test::AllocationCalls();
@@ -314,6 +349,7 @@ TEST_F(Protocol, AnAllocationFailureAtAnySiteLeaksNothingAndNeverPassesForSucces
   EXPECT_DOUBLE_EQ(clean.r, -0.5);
   EXPECT_DOUBLE_EQ(clean.row1, -10.0);
   EXPECT_GE(sites, 12);
+  ASSERT_EQ(sites, static_cast<long>(std::size(kSites)));
 
   for (long site = 1; site <= sites; ++site) {
     const long live = davavi_test::LiveBlocks();
@@ -321,6 +357,7 @@ TEST_F(Protocol, AnAllocationFailureAtAnySiteLeaksNothingAndNeverPassesForSucces
     const Outcome o = Life(call);
     davavi_test::FailAllocationAt(0);
     EXPECT_EQ(davavi_test::LiveBlocks(), live) << "site " << site;
+    EXPECT_EQ(FirstFailure(o), kSites[site - 1].status) << "site " << site << ", " << kSites[site - 1].what;
     if (!o.built) continue;
     // A status that claims success carries the right numbers.
     if (o.residual >= 0) {

@@ -26,7 +26,7 @@
 
 #include "domains/domain.h"
 #include "frame/array_bases.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 ZQ_EXPORT_C ZQ_ModelType* DOMAINFactory();
 
@@ -96,11 +96,11 @@ class DomainData {
  public:
   explicit DomainData(const AxisData& a) : data_(a) {
     dom_ = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
-    dom_->DISCRETIZATIONMETHOD.UserSet(a.method.c_str());
-    dom_->ELEMENTBOUNDARYCONDITION.UserSet(a.ebc.c_str());
-    dom_->HIGHESTORDERDERIVATIVE.UserSetInt(a.order);
-    dom_->NUMSECTIONS.UserSetInt(static_cast<int>(a.sections.size()));
-    dom_->NUMPOLYPOINTS.UserSetInt(a.PolyPoints());
+    davavi_test::UserSet(dom_->DISCRETIZATIONMETHOD, a.method.c_str());
+    davavi_test::UserSet(dom_->ELEMENTBOUNDARYCONDITION, a.ebc.c_str());
+    davavi_test::UserSetInt(dom_->HIGHESTORDERDERIVATIVE, a.order);
+    davavi_test::UserSetInt(dom_->NUMSECTIONS, static_cast<int>(a.sections.size()));
+    davavi_test::UserSetInt(dom_->NUMPOLYPOINTS, a.PolyPoints());
     int end = 0;
     for (const SectionData& sd : a.sections) end += sd.intervals;
     // The nodes that get second-derivative equations: below order 2 every node but the ends;
@@ -119,10 +119,10 @@ class DomainData {
       const int step = a.PolyPoints() + 1;
       const int elements = sd.intervals / step;
       const double h = sd.length / (a.Collocation() ? elements : sd.intervals);
-      sec.BASE.UserSetInt(base);
-      sec.NODECOUNT.UserSetInt(sd.intervals);
-      sec.NUMELEMENTS.UserSetInt(elements);
-      sec.ELEMENTLENGTH.UserSet(h);
+      davavi_test::UserSetInt(sec.BASE, base);
+      davavi_test::UserSetInt(sec.NODECOUNT, sd.intervals);
+      davavi_test::UserSetInt(sec.NUMELEMENTS, elements);
+      davavi_test::UserSet(sec.ELEMENTLENGTH, h);
       lengths_.push_back(h);
       ZQ_IntSetValue section(static_cast<const char*>(nullptr));
       for (int i = 1; i <= sd.intervals; ++i) {
@@ -135,7 +135,7 @@ class DomainData {
       base += sd.intervals;
       start += sd.length;
     }
-    dom_->ENDNODE.UserSetInt(end);
+    davavi_test::UserSetInt(dom_->ENDNODE, end);
     dom_->INTERIOR.SetCurrentValue(interior);
   }
   ~DomainData() { dom_->Release(); }
@@ -208,17 +208,17 @@ class Terms {
   // An array with one to three integer keys; call after the passes, which make the elements.
   template <int N, class Array>
   void Add(const std::string& name, Array& array, Meaning meaning) {
-    ZQ_LongPtrVectorOwnsData& elements = array.ElementVector();
+    ZQ_LongPtrVectorOwnsData& elements = array.m_elementVector;
     const ZQ_SetValue* keys[N];
     for (int d = 0; d < N; ++d) {
-      if constexpr (N == 1) keys[d] = &array.Keys();
-      else keys[d] = &array.Keys(d);
+      if constexpr (N == 1) keys[d] = &davavi_test::Keys(array);
+      else keys[d] = &array.m_KeySets[d];
     }
     int pos[N] = {};
     for (int p = 0; p < elements.Elements(); ++p) {
       Term t{name, false, 0, {}, meaning};
       for (int d = 0; d < N; ++d) t.keys[d] = keys[d]->Integer(pos[d]);
-      if (ZQ_Type* e = elements.At(p)) map_[static_cast<const ZQ_VarParam*>(static_cast<ZQ_VarParam*>(e))] = t;
+      if (ZQ_Type* e = davavi_test::At(elements, p)) map_[static_cast<const ZQ_VarParam*>(static_cast<ZQ_VarParam*>(e))] = t;
       for (int d = N - 1; d >= 0; --d) {
         if (++pos[d] < keys[d]->SetSize()) break;
         pos[d] = 0;

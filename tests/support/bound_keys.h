@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "domains/domain.h"
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "support/passes_agree.h"
 
 namespace disttest {
@@ -18,8 +18,8 @@ namespace disttest {
 template <class KeysOf>
 void ExpectKeysWithinBoundSets(const std::vector<ZQ_Matrix*>& arrays, KeysOf keysOf) {
   for (std::size_t a = 0; a < arrays.size(); ++a) {
-    for (int d = 0; d < arrays[a]->KeyCount(); ++d) {
-      const ZQ_Set* bound = arrays[a]->DeclaredSet(d);
+    for (int d = 0; d < davavi_test::KeyCount(*(arrays[a])); ++d) {
+      const ZQ_Set* bound = arrays[a]->m_declaredSets[d];
       ASSERT_NE(bound, nullptr) << "array " << a << " key " << d;
       const SUValue& keys = keysOf(arrays[a], d);
       for (int p = 0; p < keys.SetSize(); ++p) {
@@ -52,10 +52,10 @@ struct HeldCase {
 
 inline void Hold(ZQ_DOMAIN& dom, Held field, int value) {
   switch (field) {
-    case Held::EndNode: dom.ENDNODE.UserSetInt(value); break;
-    case Held::Interior: dom.INTERIOR.UserSet(ZQ_IntSetValue(std::to_string(value).c_str())); break;
-    case Held::FirstBase: (*dom.SECTION)(1).BASE.UserSetInt(value); break;
-    case Held::FirstNodeCount: (*dom.SECTION)(1).NODECOUNT.UserSetInt(value); break;
+    case Held::EndNode: davavi_test::UserSetInt(dom.ENDNODE, value); break;
+    case Held::Interior: davavi_test::UserSet(dom.INTERIOR, ZQ_IntSetValue(std::to_string(value).c_str())); break;
+    case Held::FirstBase: davavi_test::UserSetInt((*dom.SECTION)(1).BASE, value); break;
+    case Held::FirstNodeCount: davavi_test::UserSetInt((*dom.SECTION)(1).NODECOUNT, value); break;
   }
 }
 
@@ -72,7 +72,7 @@ void ExpectSetsAndPassesAgree(Road& road, const HeldCase& c, ZQ_DOMAIN& dom, con
   road.Passes();
   ExpectKeysWithinBoundSets(arrays, keysOf);
   // Every term named, also before a pass stopped, is an element of the distribution or a length.
-  if (const davavi::EquationRecord* record = road.Dist().RecordIfAny())
+  if (const davavi::EquationRecord* record = davavi_test::RecordIfAny(road.Dist()))
     for (const auto& instance : record->structure)
       for (const ZQ_VarParam* term : instance.nonzeros) road.Name(term);
   if (c.whole) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 class HostTest : public ::testing::Test {
  protected:

@@ -29,40 +29,40 @@ struct KeptValue {
   bool domainFails;                      // the domain's own assignments end with -1
 };
 
-inline void KeepInterior(ZQ_DOMAIN& d, int first, int last) { d.INTERIOR.UserSet(ZQ_IntSetValue(first, last)); }
+inline void KeepInterior(ZQ_DOMAIN& d, int first, int last) { davavi_test::UserSet(d.INTERIOR, ZQ_IntSetValue(first, last)); }
 
 // Each against what the numbering of the domain's own values would be: BFD1 places 8 intervals a
 // section, OCFE3 9, both of order 1 unless kept.
 inline const std::vector<KeptValue>& KeptValues() {
   static const std::vector<KeptValue> cases = {
-      {"MorePointsThanTheMethodPlaces", "OCFE2", 1, [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(3); }, true},
-      {"FewerPointsThanTheMethodNeeds", "OCFE4", 1, [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(1); }, false},
-      {"PointsWithoutCollocation", "BFD2", 1, [](ZQ_DOMAIN& d) { d.NUMPOLYPOINTS.UserSetInt(0); }, false},
-      {"NoSections", "BFD1", 1, [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(0); }, true},
-      {"NegativeSections", "BFD1", 1, [](ZQ_DOMAIN& d) { d.NUMSECTIONS.UserSetInt(-1); }, true},
+      {"MorePointsThanTheMethodPlaces", "OCFE2", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, 3); }, true},
+      {"FewerPointsThanTheMethodNeeds", "OCFE4", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, 1); }, false},
+      {"PointsWithoutCollocation", "BFD2", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, 0); }, false},
+      {"NoSections", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMSECTIONS, 0); }, true},
+      {"NegativeSections", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMSECTIONS, -1); }, true},
       {"UnknownMethod", "XYZ", 1, [](ZQ_DOMAIN&) {}, true},
       {"EmptyMethod", "", 1, [](ZQ_DOMAIN&) {}, true},
-      {"EndNodePastTheSections", "BFD1", 1, [](ZQ_DOMAIN& d) { d.ENDNODE.UserSetInt(20); }, false},
-      {"EndNodeShortOfTheSections", "BFD1", 2, [](ZQ_DOMAIN& d) { d.ENDNODE.UserSetInt(12); }, false},
-      {"NegativeElements", "BFD1", 1, [](ZQ_DOMAIN& d) { (*d.SECTION)(1).NUMELEMENTS.UserSetInt(-1); }, false},
-      {"SectionWithoutInterval", "BFD1", 2, [](ZQ_DOMAIN& d) { (*d.SECTION)(1).NODECOUNT.UserSetInt(0); }, false},
+      {"EndNodePastTheSections", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.ENDNODE, 20); }, false},
+      {"EndNodeShortOfTheSections", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.ENDNODE, 12); }, false},
+      {"NegativeElements", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(1).NUMELEMENTS, -1); }, false},
+      {"SectionWithoutInterval", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(1).NODECOUNT, 0); }, false},
       {"SectionOfOneInterval", "BFD1", 1,
        [](ZQ_DOMAIN& d) {
-         d.MINNODECOUNT.UserSetInt(1);
-         (*d.SPACINGPREFERENCE).UserSet(1.0);
+         davavi_test::UserSetInt(d.MINNODECOUNT, 1);
+         davavi_test::UserSet((*d.SPACINGPREFERENCE), 1.0);
        },
        false},
       {"SectionNotOfWholeElements", "OCFE3", 1,
        [](ZQ_DOMAIN& d) {
-         d.MINNODECOUNT.UserSetInt(5);
-         (*d.SPACINGPREFERENCE).UserSet(0.5);
+         davavi_test::UserSetInt(d.MINNODECOUNT, 5);
+         davavi_test::UserSet((*d.SPACINGPREFERENCE), 0.5);
        },
        false},
-      {"SectionBaseOffTheNumbering", "BFD1", 2, [](ZQ_DOMAIN& d) { (*d.SECTION)(2).BASE.UserSetInt(3); }, false},
-      {"OrderAtTheLeastInt", "BFD1", 1, [](ZQ_DOMAIN& d) { d.HIGHESTORDERDERIVATIVE.UserSetInt(INT_MIN); }, false},
+      {"SectionBaseOffTheNumbering", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(2).BASE, 3); }, false},
+      {"OrderAtTheLeastInt", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, INT_MIN); }, false},
       {"InteriorWithTheJunction", "BFD1", 2,
        [](ZQ_DOMAIN& d) {
-         d.HIGHESTORDERDERIVATIVE.UserSetInt(2);
+         davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, 2);
          KeepInterior(d, 1, 15);
        },
        false},
@@ -74,8 +74,8 @@ inline const std::vector<KeptValue>& KeptValues() {
 // A domain placed by its own assignments, run twice as a host's first runs on fresh sections are.
 // Returns the status of the second run.
 inline long PlaceDomain(ZQ_DOMAIN& d, const char* method, int sections, const std::function<void(ZQ_DOMAIN&)>& keep) {
-  d.DISCRETIZATIONMETHOD.UserSet(method);
-  d.NUMSECTIONS.UserSetInt(sections);
+  davavi_test::UserSet(d.DISCRETIZATIONMETHOD, method);
+  davavi_test::UserSetInt(d.NUMSECTIONS, sections);
   keep(d);
   d.ExecuteAssignments(1, 1);
   const long status = d.ExecuteAssignments(1, 1);
@@ -98,11 +98,11 @@ class PlacedRoad : public PassRecord {
       dom_[a] = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
       const long status =
           a == axis ? PlaceDomain(*dom_[a], kept.method, kept.sections, kept.keep)
-                    : PlaceDomain(*dom_[a], "BFD1", 1, [](ZQ_DOMAIN& d) { d.HIGHESTORDERDERIVATIVE.UserSetInt(2); });
+                    : PlaceDomain(*dom_[a], "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, 2); });
       if (a == axis) domainStatus_ = status;
-      (dist_->*links[a]).SetExternalLink(dom_[a]);
+      davavi_test::SetExternalLink(dist_->*links[a], dom_[a]);
     }
-    dist_->INTEGRALS.UserSet(ZQ_StrSetValue(SetLiteral(integrals).c_str()));
+    davavi_test::UserSet(dist_->INTEGRALS, ZQ_StrSetValue(SetLiteral(integrals).c_str()));
     dist_->ExecuteAssignments(1, 1);
     dist_->SetDims();
   }
@@ -116,13 +116,13 @@ class PlacedRoad : public PassRecord {
   long DomainStatus() const { return domainStatus_; }
   D& Dist() { return *dist_; }
   void Passes() { RunPasses(*dist_); }
-  const std::vector<davavi::StructureInstance>& Structure() const { return dist_->RecordIfAny()->structure; }
-  const std::vector<davavi::ExpressionInstance>& Expressions() const { return dist_->RecordIfAny()->expressions; }
+  const std::vector<davavi::StructureInstance>& Structure() const { return davavi_test::RecordIfAny(*dist_)->structure; }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const { return davavi_test::RecordIfAny(*dist_)->expressions; }
 
   // Every equation as the host read it: name, group within the type and residual, terms by path.
   std::string System() const {
     std::string out;
-    if (const davavi::EquationRecord* record = dist_->RecordIfAny())
+    if (const davavi::EquationRecord* record = davavi_test::RecordIfAny(*dist_))
       for (const auto& e : record->expressions)
         out += std::string(e.name) + " " + std::to_string(e.group - dist_->FirstGroup) + " " +
                davavi_test::Infix(e) + "\n";
@@ -144,7 +144,7 @@ void ExpectRefusedWithNothingEmitted(Road& road) {
   EXPECT_LT(road.StructureResult(), 0);
   EXPECT_LT(road.ExpressionResult(), 0);
   EXPECT_EQ(road.PatternUsed(), 0);
-  if (const davavi::EquationRecord* record = road.Dist().RecordIfAny()) {
+  if (const davavi::EquationRecord* record = davavi_test::RecordIfAny(road.Dist())) {
     EXPECT_TRUE(record->structure.empty());
     EXPECT_TRUE(record->expressions.empty());
     EXPECT_FALSE(record->localEqnCountSet);

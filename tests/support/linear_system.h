@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "support/axes.h"
 
 namespace disttest {

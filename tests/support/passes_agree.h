@@ -14,7 +14,7 @@
 #include <set>
 #include <vector>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 namespace disttest {
 

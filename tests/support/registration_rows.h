@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 struct RegistrationRow {
   const char* name;

@@ -9,14 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 #include "support/axes.h"
 #include "support/linear_system.h"
 
@@ -106,15 +109,43 @@ struct Worst {
   bool starts = false;
 };
 
-// `allowance(axis)`: what may remain of an exact residual, relative to its terms: rounding for
-// exact coefficients; for constants written to four or five decimals (collocation) about 3e-4,
-// which the one-dimensional catalogue needs and which every template there exceeds one degree
-// higher.
+// What the printed precision of a collocation template's constants can explain in its residual,
+// evaluated on ((x - c) / L)^m over its element (values within [0, 1] there): each constant written
+// to four or five decimals off by one unit of its last decimal (shorter ones, such as 1.5 and 4.0,
+// are exact values), and each node off its exact collocation position by 1e-5 of the element,
+// which moves p by at most m * 1e-5 per unit weight.
+inline double PrecisionBound(std::string_view text, int m) {
+  auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  double bound = 0.0, weights = 0.0;
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (!digit(text[p]) || (p > 0 && (alnum(text[p - 1]) || text[p - 1] == '^' || text[p - 1] == '+' || text[p - 1] == '.')))
+      continue;
+    std::size_t e = p;
+    while (e < text.size() && (digit(text[e]) || text[e] == '.')) ++e;
+    const std::string lit(text.substr(p, e - p));
+    const std::size_t dot = lit.find('.');
+    if (dot != std::string::npos) {
+      const std::size_t decimals = lit.size() - dot - 1;
+      if (decimals >= 4) bound += std::pow(10.0, -static_cast<double>(decimals));
+      weights += std::fabs(std::strtod(lit.c_str(), nullptr));
+    }
+    p = e;
+  }
+  return bound + weights * m * 1e-5;
+}
+
+// `printed(number, axis, m)`: what the printed constants of template `number`, read along `axis`,
+// may leave of its residual on a polynomial of degree m along that axis (PrecisionBound of its
+// text), or 0 where its coefficients are exact. Exact coefficients are held to rounding relative
+// to the size of the terms; printed ones to their bound in the measure of the one-dimensional
+// residual: the factor that the other axes give every term divided out, and an interval integral
+// taken per unit of the interval's reach.
 constexpr double kExactCoefficients = 1e-9;
-constexpr double kFiveDecimals = 3e-4;
+using PrintedBound = std::function<double(int number, int axis, int m)>;
 inline void CheckExactness(const std::vector<davavi::ExpressionInstance>& expressions, const Terms& terms,
-                           const std::vector<const DomainData*>& axes,
-                           const std::function<double(int axis)>& allowance, std::map<int, Worst>& worst) {
+                           const std::vector<const DomainData*>& axes, const PrintedBound& printed,
+                           std::map<int, Worst>& worst) {
   const int dims = static_cast<int>(axes.size());
   for (const davavi::ExpressionInstance& e : expressions) {
     const int number = std::stoi(e.name.substr(6));  // "ZQ_EqnN"
@@ -143,6 +174,15 @@ inline void CheckExactness(const std::vector<davavi::ExpressionInstance>& expres
     const double reach = std::max(st.points.back(), st.at) - lo;
     // The coefficients depend on the section lengths only.
     const LinearRow row = Linearise(e, terms, [&](const Term& t) { return Field(axes, factors)(t); });
+    // The other axes' factor: a term read at a node of the own axis, under a constant along it.
+    double across = 1.0;
+    for (const auto& [p, c] : row.coefs)
+      if (terms.Of(p).meaning.along[st.axis] == 0) {
+        factors[static_cast<std::size_t>(st.axis)] = {lo, reach, 0};
+        across = std::fabs(Field(axes, factors)(terms.Of(p)));
+        break;
+      }
+    const double unit = across * (st.order < 0 ? reach : 1.0);
     for (int m = 0; m <= st.degree + 1; ++m) {
       factors[static_cast<std::size_t>(st.axis)] = {lo, reach, m};
       const Field field(axes, factors);
@@ -152,7 +192,9 @@ inline void CheckExactness(const std::vector<davavi::ExpressionInstance>& expres
         r += v;
         size += std::fabs(v);
       }
-      const double relative = std::fabs(r) / (size > 0 ? size : 1.0) / allowance(st.axis);
+      const double bound = printed(number, st.axis, m);
+      const double relative = bound > 0 ? std::fabs(r) / unit / (bound + 1e-12)
+                                        : std::fabs(r) / (size > 0 ? size : 1.0) / kExactCoefficients;
       if (m <= st.degree) w.exact = std::max(w.exact, relative);
       else w.above = std::min(w.above, relative);
     }

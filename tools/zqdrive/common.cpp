@@ -86,7 +86,7 @@ ModeRegistrar::ModeRegistrar(ModeKind kind, std::string key, std::string descrip
 // Host-side helpers -----------------------------------------------------------------------------
 
 bool Within(const ZQ_Containable* object, const ZQ_Containable* root) {
-  for (const ZQ_Containable* p = object; p; p = p->Parent())
+  for (const ZQ_Containable* p = object; p; p = davavi_test::Parent(*p))
     if (p == root) return true;
   return false;
 }
@@ -103,7 +103,7 @@ const char* DirectionName(int direction) {
 std::string NameOf(const ZQ_Containable* property, const ZQ_Containable* root) {
   if (!property) return "-";
   if (property == root) return "(self)";
-  std::string path = property->PathName(root);
+  std::string path = davavi_test::PathName(*property, root);
   return path.empty() ? "(unnamed)" : path;
 }
 
@@ -148,7 +148,7 @@ bool LinkExternal(const ZQ_Container* owner, const std::string& name, ZQ_Contain
   for (const auto& r : davavi_test::Registrations()) {
     if (r.registrar == owner && r.form == davavi_test::Form::External &&
         SUValue::CompareCI(r.name.c_str(), name.c_str()) == 0) {
-      static_cast<ZQ_ExternalBase*>(const_cast<void*>(r.property))->SetExternalLink(target);
+      davavi_test::SetExternalLink(*static_cast<ZQ_ExternalBase*>(const_cast<void*>(r.property)), target);
       return true;
     }
   }
@@ -173,8 +173,8 @@ bool IsInternalIndexSet(const std::string& name) {
 }  // namespace
 
 void EnterValue(const ZQ_Container* owner, const std::string& name, const std::string& text,
-                const std::string& ownerWords) {
-  const std::string option = "--set " + name;
+                const std::string& ownerWords, const std::string& optionWords) {
+  const std::string option = optionWords.empty() ? "--set " + name : optionWords;
   ZQ_Type* property = FindProperty(owner, name);
   if (!property) throw UsageError{"--set: " + ownerWords + " registered no property named " + name};
   if (auto* holder = dynamic_cast<ZQ_VirtualBase*>(property)) {
@@ -189,28 +189,44 @@ void EnterValue(const ZQ_Container* owner, const std::string& name, const std::s
     // The index sets ZQ_<ARRAY>_SET<n> are the type's own, made by its assignments from other values.
     if (IsInternalIndexSet(name)) throw UsageError{option + ": " + name + " is an index set the type makes itself"};
     // An integer set takes the value as its one member, a string set a comma list as its members.
-    if (set->v().Type() == ZQ_TypeIntegerSet) {
-      value.SetInteger(ParseInt(option, text));
+    if (davavi_test::Type(set->v()) == ZQ_TypeIntegerSet) {
+      davavi_test::SetInteger(value, ParseInt(option, text));
     } else {
       std::string literal = text;  // the host's set literal ends each member with a double quote
       std::replace(literal.begin(), literal.end(), ',', '"');
       value = ZQ_StrSetValue(literal.c_str());
     }
   } else if (dynamic_cast<ZQ_INTEGERPARAMETER*>(property)) {
-    value.SetInteger(ParseInt(option, text));
+    davavi_test::SetInteger(value, ParseInt(option, text));
   } else if (dynamic_cast<ZQ_REALPARAMETER*>(property) || dynamic_cast<ZQ_REALVARIABLE*>(property)) {
-    value.SetReal(ParseReal(option, text));
+    davavi_test::SetReal(value, ParseReal(option, text));
   } else if (dynamic_cast<ZQ_LOGICALPARAMETER*>(property)) {
     if (SUValue::CompareCI(text.c_str(), "true") != 0 && SUValue::CompareCI(text.c_str(), "false") != 0)
       throw UsageError{option + " needs true or false, not '" + text + "'"};
-    value.SetLogical(SUValue::CompareCI(text.c_str(), "true") == 0);
+    davavi_test::SetLogical(value, SUValue::CompareCI(text.c_str(), "true") == 0);
   } else if (dynamic_cast<ZQ_STRINGPARAMETER*>(property)) {
-    value.SetString(text.c_str());
+    davavi_test::SetString(value, text.c_str());
   } else {
     throw UsageError{option + ": " + name + " holds no value the user sets"};
   }
   std::string why;
-  if (!property->UserEnter(value, &why)) throw UsageError{option + ": the host refuses " + why};
+  if (!davavi_test::UserEnter(*property, value, &why)) throw UsageError{option + ": the host refuses the value, as " + why};
+}
+
+void CheckSettingsForm(const std::vector<std::string>& settings) {
+  std::vector<std::string> seen;
+  for (const std::string& setting : settings) {
+    const auto eq = setting.find('=');
+    if (eq == std::string::npos || eq == 0) throw UsageError{"--set needs NAME=VALUE, not '" + setting + "'"};
+    const std::string name = setting.substr(0, eq);
+    // An empty text would be taken as a value of a free-text property, where every other
+    // property refuses it.
+    if (eq + 1 == setting.size()) throw UsageError{"--set " + name + "= needs a value, and '' is none"};
+    for (const std::string& earlier : seen)
+      if (SUValue::CompareCI(earlier.c_str(), name.c_str()) == 0)
+        throw UsageError{"--set " + name + " is given more than once"};
+    seen.push_back(name);
+  }
 }
 
 void ApplySettings(const Context& ctx, const ZQ_Container* owner, const std::string& ownerWords,
@@ -237,14 +253,14 @@ void ApplySettings(const std::vector<std::string>& settings, const ZQ_Container*
       words = it->first;
       name.erase(0, dot + 1);
     }
-    EnterValue(target, name, text, words);
+    EnterValue(target, name, text, words, "--set " + setting.substr(0, eq));
   }
 }
 
 ZQ_Type* ExistingElement(ZQ_BASE_I& array, int key) {
   int pos = 0;
-  if (!array.Keys().SetContains(key, pos)) return nullptr;
-  return array.ElementVector().At(pos);
+  if (!davavi_test::Keys(array).SetContains(key, pos)) return nullptr;
+  return davavi_test::At(array.m_elementVector, pos);
 }
 
 ZQ_BASE_I& IntegerArray(ZQ_Type* t, const std::string& what) {
@@ -261,11 +277,28 @@ int IntegerValue(const ZQ_Container* owner, const char* name) {
 
 // Equations -------------------------------------------------------------------------------------
 
+namespace {
+
+// The JSON name of an operator of the prefix stream.
+std::string OperatorName(int op) {
+  switch (op) {
+    case OpAdd: return "add";
+    case OpSubtract: return "subtract";
+    case OpMultiply: return "multiply";
+    case OpDivide: return "divide";
+    case OpSquare: return "square";
+    case OpUnary: return "unary";
+    default: return "code " + std::to_string(op);
+  }
+}
+
+}  // namespace
+
 void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test::TermNamer& name) {
-  const davavi::EquationRecord* record = model.RecordIfAny();
+  const davavi::EquationRecord* record = davavi_test::RecordIfAny(model);
   const std::size_t count = record ? record->expressions.size() : 0;
   report.OpenList("equations", static_cast<long>(count));
-  std::string text;
+  std::string text, residual;
   auto termName = [&](const ZQ_VarParam* term) {
     text.clear();
     name(text, term);
@@ -276,18 +309,19 @@ void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test
     Json row = Json::object();
     row["name"] = std::string(e.name);
     row["group"] = e.group;
-    if (!report.IsJson()) {
-      text.clear();
-      if (!davavi_test::AppendInfix(text, e.stream, name)) {
-        // Not one tree (a procedure's equation lists its terms only).
-        text = "terms:";
-        for (const davavi::Term& t : e.stream) {
-          text += ' ';
-          if (t.kind == davavi::Term::Var) name(text, t.var);
-          else text += '?';
-        }
+    residual.clear();
+    const bool tree = davavi_test::AppendInfix(residual, e.stream, name);
+    if (!tree) {
+      // Not one tree (a procedure's equation lists its terms only).
+      residual = "terms:";
+      for (const davavi::Term& t : e.stream) {
+        residual += ' ';
+        if (t.kind == davavi::Term::Var) name(residual, t.var);
+        else residual += '?';
       }
-      row["residual"] = text;
+    }
+    if (!report.IsJson()) {
+      row["residual"] = residual;
       report.Item(row);
       continue;
     }
@@ -295,10 +329,16 @@ void WriteEquations(Report& report, const ZQ_ModelType& model, const davavi_test
     Json& nonzeros = row["nonzeros"] = Json::array();
     if (k < record->structure.size())
       for (const ZQ_VarParam* v : record->structure[k].nonzeros) nonzeros.push_back(termName(v));
+    if (nonzeros.empty() && !tree) {
+      // A procedure declares no non-zeros in a structure pass: its terms are its non-zeros.
+      for (const davavi::Term& t : e.stream)
+        if (t.kind == davavi::Term::Var) nonzeros.push_back(termName(t.var));
+    }
+    row["residual"] = residual;
     Json& stream = row["stream"] = Json::array();
     for (const davavi::Term& t : e.stream) {
       switch (t.kind) {
-        case davavi::Term::Op: stream.push_back({{"op", t.op}}); break;
+        case davavi::Term::Op: stream.push_back({{"op", OperatorName(t.op)}}); break;
         case davavi::Term::Int: stream.push_back({{"int", t.integer}}); break;
         case davavi::Term::Real: stream.push_back({{"real", t.real}}); break;
         case davavi::Term::Var: stream.push_back({{"var", termName(t.var)}}); break;
@@ -341,7 +381,7 @@ class StandardTypeRun : public ModeRun {
     // The expression pass writes one entry per variable or parameter term; the structure pass
     // tells how many to expect. A generous floor keeps the host from refusing entries.
     std::size_t entries = 1024;
-    if (const davavi::EquationRecord* rec = model->RecordIfAny())
+    if (const davavi::EquationRecord* rec = davavi_test::RecordIfAny(*model))
       for (const auto& s : rec->structure) entries += 2 * s.nonzeros.size();
     std::vector<__int64> firstArray(entries, 0), secondArray(entries, 0);
     std::vector<ZQ_EquationType*> equationArray(entries, nullptr);
@@ -360,7 +400,7 @@ class StandardTypeRun : public ModeRun {
     r.Field("type", type_);
     r.Field("creation function", type_ + "Factory");
     r.Field("container id", model->ZQ_DefaultDESCRIPTION());
-    r.Field("references", model->RefCount());
+    r.Field("references", davavi_test::RefCount(*model));
     WriteRegistrations(r, model.get(), registered);
     Json passes = Json::object();
     passes["ExecuteAssignments"] = {{"a", a_}, {"b", b_}, {"status", assignments}};
@@ -369,7 +409,7 @@ class StandardTypeRun : public ModeRun {
     passes["JacPattern"] = expressions;
     passes["pattern entries"] = patternEntries;
     if (overflows) passes["pattern overflows"] = overflows;
-    if (const davavi::EquationRecord* rec = model->RecordIfAny()) {
+    if (const davavi::EquationRecord* rec = davavi_test::RecordIfAny(*model)) {
       passes["declared"] = rec->structure.size();
       if (rec->localEqnCountSet) passes["SetLocalEqnCount"] = rec->localEqnCount;
       if (rec->strayCalls) passes["stray calls"] = rec->strayCalls;
@@ -418,7 +458,7 @@ class StandardTypeRun : public ModeRun {
       if (!Within(a.target, root)) continue;
       Json v = Json::object();
       v["target"] = NameOf(a.target, root);
-      v["value"] = a.value.ToString();
+      v["value"] = davavi_test::ToString(a.value);
       v["b"] = a.b;
       v["a"] = a.a;
       v["k"] = a.k;

@@ -1,6 +1,7 @@
 #include "domain_setup.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -48,13 +49,39 @@ double NumberSetting(const std::vector<std::string>& settings, const char* name,
   }
 }
 
+// The shortest text that reads back as `v`.
+std::string Shortest(double v) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// The --set entry for `name` (ignoring case): the name as the user gave it and its text.
+bool FindSetting(const std::vector<std::string>& settings, const char* name, std::string& given, std::string& text) {
+  for (const std::string& s : settings) {
+    const auto eq = s.find('=');
+    if (eq != std::string::npos && SUValue::CompareCI(s.substr(0, eq).c_str(), name) == 0) {
+      given = s.substr(0, eq);
+      text = s.substr(eq + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+[[noreturn]] void Disagree(const std::string& option, const std::string& optionText, const std::string& setting,
+                           const std::string& text, const char* property) {
+  throw UsageError{option + " " + optionText + " and " + setting + "=" + text + " set " + property +
+                   " to different values; give one of them"};
+}
+
 }  // namespace
 
 void DomainOptions::AddOptions(CLI::App& group) {
   AddTextOption(group, "--" + prefix_ + "method", methodText_, "discretisation method (" + MethodList() + ")");
   AddTextOption(group, "--" + prefix_ + "sections", sectionsText_, "number of sections");
   AddTextOption(group, "--" + prefix_ + "locations", locationsText_,
-                "left boundary of each section, comma-separated and within [0, length) (0,0.2,0.7)");
+                "left boundary of each section, comma-separated, increasing and within [0, length) (0,0.2,0.7); "
+                "a first location above 0 moves the whole domain, which then ends at it plus the length");
   AddTextOption(group, "--" + prefix_ + "length", lengthText_, "domain length");
   AddTextOption(group, "--" + prefix_ + "spacing", spacingText_, "preferred node spacing");
 }
@@ -86,8 +113,8 @@ void DomainOptions::Check() {
       if (!(locations_[i] > locations_[i - 1])) throw UsageError{p + "locations must increase from section to section"};
     if (sections_ == 0) sections_ = static_cast<int>(locations_.size());
     if (static_cast<long long>(locations_.size()) != sections_)
-      throw UsageError{p + "locations gives " + std::to_string(locations_.size()) + " locations for " +
-                       std::to_string(sections_) + " sections"};
+      throw UsageError{p + "locations gives " + Counted(locations_.size(), "location") + " for " +
+                       Counted(static_cast<std::size_t>(sections_), "section")};
   }
 }
 
@@ -98,12 +125,46 @@ void DomainOptions::CheckLocations(const std::vector<std::string>& settings) con
   // A section that starts at or past the domain's end would run backwards.
   for (double l : locations_)
     if (!(l >= 0.0 && l < length)) {
-      char bound[32];
-      std::snprintf(bound, sizeof bound, "%.17g", length);
       const std::string p = "--" + prefix_;
-      throw UsageError{p + "locations must lie within [0, " + bound + "), the domain's length" +
+      throw UsageError{p + "locations must lie within [0, " + Shortest(length) + "), the domain's length" +
                        (set ? " (its LENGTH as set)" : hasLength_ ? "" : " (1 unless " + p + "length says otherwise)")};
     }
+}
+
+void DomainOptions::CheckSettings(const std::vector<std::string>& settings, const std::string& setWords) const {
+  const std::string p = "--" + prefix_;
+  std::string name, text;
+  // The values the host takes without a bound of its own, read as their options read them.
+  // NUMSECTIONS, DISCRETIZATIONMETHOD and the like the host bounds itself, as their options do.
+  std::string lengthName, lengthText, spacingName, spacingText;
+  double length = 0.0, spacing = 0.0;
+  const bool setLength = FindSetting(settings, "LENGTH", lengthName, lengthText);
+  if (setLength) {
+    length = ParseReal(setWords + lengthName, lengthText);
+    if (!(length > 0.0)) throw UsageError{setWords + lengthName + " needs a number above 0, not '" + lengthText + "'"};
+  }
+  const bool setSpacing = FindSetting(settings, "SPACINGPREFERENCE", spacingName, spacingText);
+  if (setSpacing) {
+    spacing = ParseReal(setWords + spacingName, spacingText);
+    if (!(spacing > 0.0)) throw UsageError{setWords + spacingName + " needs a number above 0, not '" + spacingText + "'"};
+  }
+  CheckLocations(settings);
+  // One value per property, whichever way it is given.
+  if (!method_.empty() && FindSetting(settings, "DISCRETIZATIONMETHOD", name, text) && !Is(method_, text.c_str()))
+    Disagree(p + "method", methodText_, setWords + name, text, "DISCRETIZATIONMETHOD");
+  if (sections_ && FindSetting(settings, "NUMSECTIONS", name, text)) {
+    const int sections = ParseInt(setWords + name, text);
+    if (sections != sections_) {
+      if (!sectionsText_.empty()) Disagree(p + "sections", sectionsText_, setWords + name, text, "NUMSECTIONS");
+      throw UsageError{p + "locations gives " + Counted(locations_.size(), "location") + " for " +
+                       Counted(static_cast<std::size_t>(std::max(sections, 0)), "section") + " (" + setWords + name +
+                       "=" + text + ")"};
+    }
+  }
+  if (hasLength_ && setLength && length != length_)
+    Disagree(p + "length", lengthText_, setWords + lengthName, lengthText, "LENGTH");
+  if (hasSpacing_ && setSpacing && spacing != spacing_)
+    Disagree(p + "spacing", spacingText_, setWords + spacingName, spacingText, "SPACINGPREFERENCE");
 }
 
 double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) const {
@@ -142,10 +203,12 @@ double DomainOptions::EstimatedNodes(const std::vector<std::string>& settings) c
 }
 
 void DomainOptions::Apply(ZQ_ModelType* d) const {
-  if (!method_.empty()) EnterValue(d, "DISCRETIZATIONMETHOD", method_, "the domain");
-  if (sections_) EnterValue(d, "NUMSECTIONS", std::to_string(sections_), "the domain");
-  if (hasLength_) EnterValue(d, "LENGTH", lengthText_, "the domain");
-  if (hasSpacing_) EnterValue(d, "SPACINGPREFERENCE", spacingText_, "the domain");
+  const std::string p = "--" + prefix_;
+  if (!method_.empty()) EnterValue(d, "DISCRETIZATIONMETHOD", method_, "the domain", p + "method");
+  if (sections_)
+    EnterValue(d, "NUMSECTIONS", std::to_string(sections_), "the domain", p + (sectionsText_.empty() ? "locations" : "sections"));
+  if (hasLength_) EnterValue(d, "LENGTH", lengthText_, "the domain", p + "length");
+  if (hasSpacing_) EnterValue(d, "SPACINGPREFERENCE", spacingText_, "the domain", p + "spacing");
   if (locations_.empty()) return;
   ZQ_BASE_I& sections = IntegerArray(Current(d, "SECTION"), "SECTION array of the domain");
   for (std::size_t s = 0; s < locations_.size(); ++s) {
@@ -153,7 +216,7 @@ void DomainOptions::Apply(ZQ_ModelType* d) const {
     if (!section) throw RunError{"the host had no memory for section " + std::to_string(s + 1)};
     char text[32];
     std::snprintf(text, sizeof text, "%.17g", locations_[s]);
-    EnterValue(section, "LOCATION", text, "section " + std::to_string(s + 1));
+    EnterValue(section, "LOCATION", text, "section " + std::to_string(s + 1), p + "locations");
   }
 }
 
@@ -175,10 +238,26 @@ void AxisOptions::Check() {
   }
 }
 
+void AxisOptions::CheckSettings(const std::vector<std::string>& settings, const std::string& setWords) const {
+  domain_.CheckSettings(settings, setWords);
+  const std::string p = "--" + prefix_;
+  std::string name, text;
+  if (FindSetting(settings, "HIGHESTORDERDERIVATIVE", name, text)) {
+    const int order = ParseInt(setWords + name, text);
+    if (order < 0 || order > 1000)
+      throw UsageError{setWords + name + " needs a whole number from 0 to 1000, not '" + text + "'"};
+    if (!orderText_.empty() && order != ParseInt(p + "order", orderText_))
+      Disagree(p + "order", orderText_, setWords + name, text, "HIGHESTORDERDERIVATIVE");
+  }
+  if (!ebc_.empty() && FindSetting(settings, "ELEMENTBOUNDARYCONDITION", name, text) && !Is(ebc_, text.c_str()))
+    Disagree(p + "ebc", ebc_, setWords + name, text, "ELEMENTBOUNDARYCONDITION");
+}
+
 void AxisOptions::Apply(ZQ_ModelType* d) const {
   domain_.Apply(d);
-  if (!ebc_.empty()) EnterValue(d, "ELEMENTBOUNDARYCONDITION", ebc_, "the domain");
-  if (!orderText_.empty()) EnterValue(d, "HIGHESTORDERDERIVATIVE", orderText_, "the domain");
+  const std::string p = "--" + prefix_;
+  if (!ebc_.empty()) EnterValue(d, "ELEMENTBOUNDARYCONDITION", ebc_, "the domain", p + "ebc");
+  if (!orderText_.empty()) EnterValue(d, "HIGHESTORDERDERIVATIVE", orderText_, "the domain", p + "order");
 }
 
 void NodeLimit::AddOption(CLI::App& group) {
@@ -193,7 +272,7 @@ void NodeLimit::Check() {
 }
 
 long long PlacedNodes(ZQ_ModelType* domain) {
-  return IntegerArray(Current(domain, "VALUE"), "VALUE array of the domain").Keys().SetSize();
+  return davavi_test::Keys(IntegerArray(Current(domain, "VALUE"), "VALUE array of the domain")).SetSize();
 }
 
 long long SetMembers(const ZQ_Container* owner, const char* name) {
@@ -293,6 +372,9 @@ std::string DomainProblem(ZQ_ModelType* domain, const std::string& who, bool fin
 
 void NodeLimit::Require(double nodes) const {
   if (nodes <= static_cast<double>(limit_)) return;
+  if (!std::isfinite(nodes))
+    throw UsageError{"the request asks for more nodes than can be counted (a section's length over its node spacing "
+                     "is beyond the range of a double), more than --max-nodes " + std::to_string(limit_) + " allows"};
   char about[32];
   std::snprintf(about, sizeof about, "%.3g", nodes);
   throw UsageError{"the request asks for about " + std::string(about) + " nodes, more than --max-nodes " +
@@ -306,23 +388,23 @@ void NodeLimit::Screen(double estimate) const {
 void WriteDomain(Report& report, const std::string& key, ZQ_ModelType* d) {
   ZQ_BASE_I& positions = IntegerArray(Current(d, "VALUE"), "VALUE array of the domain");
   ZQ_BASE_I& sections = IntegerArray(Current(d, "SECTION"), "SECTION array of the domain");
-  const ZQ_SetValue& keys = positions.Keys();
+  const ZQ_SetValue& keys = davavi_test::Keys(positions);
   const int keyCount = keys.SetSize();
   long count = 0;
-  for (int p = 0; p < keyCount; ++p) count += positions.ElementVector().At(p) ? 1 : 0;
+  for (int p = 0; p < keyCount; ++p) count += davavi_test::At(positions.m_elementVector, p) ? 1 : 0;
 
   report.Open(key);
   report.OpenList("nodes", count);
   for (int p = 0; p < keyCount; ++p)
-    if (auto* node = dynamic_cast<ZQ_REALPARAMETER*>(positions.ElementVector().At(p))) report.Item(node->v());
+    if (auto* node = dynamic_cast<ZQ_REALPARAMETER*>(davavi_test::At(positions.m_elementVector, p))) report.Item(node->v());
   report.Close();
 
-  const ZQ_SetValue& sectionKeys = sections.Keys();
+  const ZQ_SetValue& sectionKeys = davavi_test::Keys(sections);
   long sectionCount = 0;
-  for (int p = 0; p < sectionKeys.SetSize(); ++p) sectionCount += sections.ElementVector().At(p) ? 1 : 0;
+  for (int p = 0; p < sectionKeys.SetSize(); ++p) sectionCount += davavi_test::At(sections.m_elementVector, p) ? 1 : 0;
   report.OpenList("sections", sectionCount);
   for (int p = 0; p < sectionKeys.SetSize(); ++p) {
-    auto* section = dynamic_cast<ZQ_Container*>(sections.ElementVector().At(p));
+    auto* section = dynamic_cast<ZQ_Container*>(davavi_test::At(sections.m_elementVector, p));
     if (!section) continue;
     Json row = Json::object();
     for (const char* name : {"BASE", "NODECOUNT", "NUMELEMENTS"}) row[name] = IntegerValue(section, name);

@@ -19,9 +19,12 @@ class DomainOptions {
   void AddOptions(CLI::App& group);
   // Reads and checks the options; throws UsageError. Before anything is created.
   void Check();
-  // Refuses (UsageError) a location outside [0, the domain's length), the length taken from the
-  // domain's --set values `settings` (NAME=VALUE) where they hold one.
-  void CheckLocations(const std::vector<std::string>& settings) const;
+  // Checks the domain's --set values `settings` (NAME=VALUE, named to the user as `setWords`
+  // NAME, "--set " or "--set XDOMAIN.") against the options, before anything is created; throws
+  // UsageError. A value for a property that an option sets gets that option's check (where the
+  // host's bounds are weaker) and must agree with the option where both are given; a location must
+  // lie within [0, the domain's length), the length taken from the settings where they hold one.
+  void CheckSettings(const std::vector<std::string>& settings, const std::string& setWords) const;
   // About how many nodes the domain's first run of its assignments places, with the --set
   // values `settings` (NAME=VALUE) that the domain takes; values that do not read are left to
   // be refused when they are entered.
@@ -30,6 +33,7 @@ class DomainOptions {
   void Apply(ZQ_ModelType* domain) const;
 
  private:
+  void CheckLocations(const std::vector<std::string>& settings) const;
   std::string prefix_;
   std::string methodText_, sectionsText_, locationsText_, lengthText_, spacingText_;
   std::string method_;
@@ -49,7 +53,8 @@ class AxisOptions {
   void AddOptions(CLI::App& group);
   void Check();
   double EstimatedNodes(const std::vector<std::string>& settings) const { return domain_.EstimatedNodes(settings); }
-  void CheckLocations(const std::vector<std::string>& settings) const { domain_.CheckLocations(settings); }
+  // DomainOptions::CheckSettings, with the axis's --ebc and --order too.
+  void CheckSettings(const std::vector<std::string>& settings, const std::string& setWords) const;
   void Apply(ZQ_ModelType* domain) const;
 
  private:

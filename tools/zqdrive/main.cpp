@@ -1,5 +1,7 @@
 // zqdrive: loads the model library as a host would and shows what the stand-in host saw.
 // Modes live in mode_*.cpp files of this folder; see zqdrive.h for how to add one.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -231,6 +233,7 @@ int Drive(int argc, char** argv) {
   }
   if (run && !options.settings.empty() && !run->TakesSettings())
     throw UsageError{"--set does not act with " + words + ": it has no properties to set"};
+  CheckSettingsForm(options.settings);
   if (run) run->Check();
 
   ModelLibrary library;
@@ -255,6 +258,13 @@ int Drive(int argc, char** argv) {
   return rc;
 }
 
+// What stderr says when the report could not be written.
+void ReportWriteFailure(int error) {
+  std::cerr << "zqdrive: the report could not be written to standard output";
+  if (error) std::cerr << ": " << std::strerror(error);
+  std::cerr << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +273,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::cout.rdbuf()->pubsetbuf(buffer, sizeof buffer);
   int rc = kFailure;
+  bool writeFailed = false;
   try {
     rc = Drive(argc, argv);
   } catch (const UsageError& e) {
@@ -273,6 +284,10 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::cerr << "zqdrive: " << e.message << '\n';
     rc = kFailure;
+  } catch (const WriteError& e) {
+    ReportWriteFailure(e.error);
+    writeFailed = true;
+    rc = kFailure;
   } catch (const std::bad_alloc&) {
     std::cout.flush();
     std::cerr << "zqdrive: out of memory\n";
@@ -282,6 +297,12 @@ int main(int argc, char** argv) {
     std::cerr << "zqdrive: " << e.what() << '\n';
     rc = kFailure;
   }
-  std::cout.flush();
+  // Whatever was written last (the help, a failed run's partial report) must have reached the
+  // output too; a report that did not is a failure, never a success.
+  if (std::cout) errno = 0;  // else errno may still tell why the stream failed
+  if (!writeFailed && !std::cout.flush()) {
+    ReportWriteFailure(errno);
+    if (rc == kSuccess) rc = kFailure;
+  }
   return rc;
 }

@@ -12,6 +12,7 @@
 // integrals the distribution offers or None (its INTEGRALS). --set NAME=VALUE sets the
 // distribution's property NAME, or a domain's with XDOMAIN.NAME, YDOMAIN.NAME, ZDOMAIN.NAME.
 #include <cmath>
+#include <set>
 
 #include "domain_setup.h"
 #include "failures.h"
@@ -75,9 +76,10 @@ class DistributionRun : public ModeRun {
       }
       if (!domain) own.push_back(s);
     }
+    CheckIntegralsSetting(own);
     double nodes = 1.0;
     for (int a = 0; a < shape_.axes; ++a) {
-      axes_[static_cast<std::size_t>(a)].CheckLocations(domainSettings[a]);
+      axes_[static_cast<std::size_t>(a)].CheckSettings(domainSettings[a], std::string("--set ") + kDomains[a] + ".");
       nodes *= axes_[static_cast<std::size_t>(a)].EstimatedNodes(domainSettings[a]);
     }
     if (!(nodes >= 0.0)) nodes = HUGE_VAL;  // an empty axis times an unbounded one
@@ -111,7 +113,7 @@ class DistributionRun : public ModeRun {
     Instance dist = ctx.Create(shape_.type);
     if (!dist) return kFailure;
     ZQ_ModelType* x = dist.get();
-    if (!integrals_.empty()) EnterValue(x, "INTEGRALS", integrals_, "the distribution");
+    if (!integrals_.empty()) EnterValue(x, "INTEGRALS", integrals_, "the distribution", "--integrals");
     ApplySettings(own, x, "the distribution", named);
     for (int a = 0; a < shape_.axes; ++a)
       if (!LinkExternal(x, kDomains[a], domains[static_cast<std::size_t>(a)].get()))
@@ -135,7 +137,7 @@ class DistributionRun : public ModeRun {
     {
       // Needed only while the pass writes it: freed before the report.
       std::size_t entries = 1;
-      if (const davavi::EquationRecord* record = x->RecordIfAny())
+      if (const davavi::EquationRecord* record = davavi_test::RecordIfAny(*x))
         for (const auto& inst : record->structure) entries += inst.nonzeros.size();
       std::vector<__int64> pattern(entries);
       davavi_test::SetPatternBuffer(pattern.data(), pattern.data() + pattern.size());
@@ -158,18 +160,18 @@ class DistributionRun : public ModeRun {
     // a domain's below the reference that names it (XDOMAIN.SECTION(1).ELEMENTLENGTH).
     WriteEquations(ctx.report, *x, [x, &named](std::string& out, const ZQ_VarParam* term) {
       if (Within(term, x)) {
-        out += term->PathName(x);
+        out += davavi_test::PathName(*term, x);
         return;
       }
       for (const auto& [reference, domain] : named) {
         if (Within(term, domain)) {
           out += reference;
           out += '.';
-          out += term->PathName(domain);
+          out += davavi_test::PathName(*term, domain);
           return;
         }
       }
-      out += term ? term->PathName() : std::string("?");
+      out += term ? davavi_test::PathName(*term) : std::string("?");
     });
     return kSuccess;
   }
@@ -197,6 +199,42 @@ class DistributionRun : public ModeRun {
       list += (list.empty() ? "" : ",") + *known;
       if (comma == std::string::npos) return list;
       start = comma + 1;
+    }
+  }
+
+  // The integrals a comma list names, as the distribution names them, None left out; refused
+  // (UsageError, naming `option`) when a member is none the distribution offers.
+  std::set<std::string> IntegralMembers(const std::string& option, const std::string& text) const {
+    std::set<std::string> members;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = text.find(',', start);
+      const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      const std::string* known = nullptr;
+      for (const std::string& n : shape_.integrals)
+        if (Is(item, n)) known = &n;
+      if (known) members.insert(*known);
+      else if (!Is(item, "None")) {
+        std::string names;
+        for (const std::string& n : shape_.integrals) names += n + ", ";
+        throw UsageError{option + ": '" + item + "' is not one of " + names + "or None"};
+      }
+      if (comma == std::string::npos) return members;
+      start = comma + 1;
+    }
+  }
+
+  // --set INTEGRALS: members the distribution offers, the same integrals as --integrals where
+  // both are given. (A string set takes None among other members; --integrals wants it alone.)
+  void CheckIntegralsSetting(const std::vector<std::string>& settings) const {
+    for (const std::string& s : settings) {
+      const auto eq = s.find('=');
+      if (!Is(s.substr(0, eq), "INTEGRALS")) continue;
+      const std::string words = "--set " + s.substr(0, eq), text = s.substr(eq + 1);
+      const std::set<std::string> members = IntegralMembers(words, text);
+      if (!integrals_.empty() && members != IntegralMembers("--integrals", integrals_))
+        throw UsageError{"--integrals " + integralsText_ + " and --set " + s +
+                         " set INTEGRALS to different values; give one of them"};
     }
   }
 

@@ -24,7 +24,7 @@ class DomainRun : public ModeRun {
   }
 
   int Run(Context& ctx) override {
-    domain_.CheckLocations(ctx.options.settings);
+    domain_.CheckSettings(ctx.options.settings, "--set ");
     limit_.Screen(domain_.EstimatedNodes(ctx.options.settings));
     Instance domain = ctx.Create(type_);
     if (!domain) return kFailure;

@@ -5,20 +5,25 @@
 // the sizing and the filling pass, takes the call's equations into a model, then asks for the
 // residual and the Jacobian row.
 #include <algorithm>
+#include <cstddef>
 #include <iostream>
 #include <memory>
 
-#include "host/procedure.h"
+#include "host/standin/standin.h"
 #include "zqdrive.h"
 
 namespace {
 
 using namespace zqdrive;
 
+// The block the driver builds a procedure object in, as a host sizes it: the library keeps its
+// procedures within it.
+constexpr std::size_t kProcedureBlockBytes = 4096;
+
 // The procedure object, built in host memory through the library's exported constructor and
 // destroyed through its virtual destructor, whose delete returns the block to the host.
 struct ProcedureDeleter {
-  void operator()(ZQ_ProcedureType* p) const { delete p; }
+  void operator()(ZQ_ProcedureType* p) const { davavi_test::Delete(p); }
 };
 using Procedure = std::unique_ptr<ZQ_ProcedureType, ProcedureDeleter>;
 
@@ -28,19 +33,33 @@ Procedure Build(const ModelLibrary& library, const std::string& className, bool 
   using Constructor = void (*)(void*, bool, int);
   auto construct = library.Function<Constructor>(symbol);
   if (!construct) throw RunError{"the model library has no constructor " + className + "(bool, int)"};
-  void* block = MyAllocate(davavi::kProcedureObjectBytes);
+  void* block = MyAllocate(kProcedureBlockBytes);
   if (!block) throw RunError{"the host had no memory for the procedure"};
   construct(block, flag, value);
   return Procedure(static_cast<ZQ_ProcedureType*>(block));
 }
 
 // A host variable in host memory; the host's allocation may yield none.
-std::unique_ptr<ZQ_REALVARIABLE> NewVariable(const std::string& name, double value) {
-  std::unique_ptr<ZQ_REALVARIABLE> v(new ZQ_REALVARIABLE());
+davavi_test::Owned<ZQ_REALVARIABLE> NewVariable(const std::string& name, double value) {
+  davavi_test::Owned<ZQ_REALVARIABLE> v(davavi_test::New<ZQ_REALVARIABLE>());
   if (!v) throw RunError{"the host had no memory for the variable " + name};
-  v->SetName(name.c_str());
+  davavi_test::SetName(*v, name.c_str());
   v->SetCurrentValue(value);
   return v;
+}
+
+// What the failure word of ZQSysLib's INTERP says, or "".
+std::string FailureMeaning(long long word) {
+  switch (word) {
+    case 0: return "";
+    case 1: return "the routine did not finish (the word is 1 until it does)";
+    case 2: return "fewer than two points: n is below 2";
+    case 3: return "more points than given: n exceeds the knots and values";
+    case 4: return "the knots are not ascending over the first n";
+    case 5: return "a derivative entry names no output or no input";
+    case 6: return "arguments missing or of negative size";
+    default: return "a word the routine does not document";
+  }
 }
 
 class InterpolateRun : public ModeRun {
@@ -62,24 +81,28 @@ class InterpolateRun : public ModeRun {
     x_ = ParseReal("--x", xText_);
     xs_ = ParseRealList("--xs", xsText_);
     ys_ = ParseRealList("--ys", ysText_);
-    n_ = nText_.empty() ? static_cast<int>(std::min(xs_.size(), ys_.size())) : ParseInt("--n", nText_);
+    // One value per knot: the routine would use the shorter list and drop the rest unseen.
+    if (xs_.size() != ys_.size())
+      throw UsageError{"--xs gives " + Counted(xs_.size(), "knot") + " and --ys " + Counted(ys_.size(), "value") +
+                       "; give one value per knot"};
+    n_ = nText_.empty() ? static_cast<int>(xs_.size()) : ParseInt("--n", nText_);
     y_ = yText_.empty() ? 0.0 : ParseReal("--y", yText_);
   }
 
   int Run(Context& ctx) override {
     // The calling model and the call's variables, all the host's own objects.
     ZQ_ModelTypeEx2 model;
-    model.SetName("CALLER");
+    davavi_test::SetName(model, "CALLER");
     ZQ_REALVARIABLE vx, vy;
-    vx.SetName("X");
+    davavi_test::SetName(vx, "X");
     vx.SetCurrentValue(x_);
-    vy.SetName("Y");
+    davavi_test::SetName(vy, "Y");
     vy.SetCurrentValue(y_);
     ZQ_INTEGERPARAMETER vn(false);
-    vn.SetName("N");
+    davavi_test::SetName(vn, "N");
     vn.SetCurrentValue(static_cast<double>(n_));
-    std::vector<std::unique_ptr<ZQ_REALVARIABLE>> vxs, vys;
-    auto fill = [](std::vector<std::unique_ptr<ZQ_REALVARIABLE>>& vars, const std::vector<double>& values,
+    std::vector<davavi_test::Owned<ZQ_REALVARIABLE>> vxs, vys;
+    auto fill = [](std::vector<davavi_test::Owned<ZQ_REALVARIABLE>>& vars, const std::vector<double>& values,
                    const char* name) {
       std::vector<ZQ_VarParam*> elements;
       for (std::size_t i = 0; i < values.size(); ++i) {
@@ -110,7 +133,7 @@ class InterpolateRun : public ModeRun {
     arguments->CreateEquationsAndSetGroup(group, 0, first, second, count, &model, "", 0);
     davavi_test::SetPatternBuffer(nullptr, nullptr);
 
-    std::vector<double> residuals(static_cast<std::size_t>(std::max(procedure->OutputCount(), 0)), 0.0);
+    std::vector<double> residuals(static_cast<std::size_t>(std::max(davavi_test::OutputCount(*procedure), 0)), 0.0);
     int at = 0;
     const int residualStatus = procedure->Residuals(residuals.data(), at);
     residuals.resize(static_cast<std::size_t>(std::clamp(at, 0, static_cast<int>(residuals.size()))));
@@ -124,7 +147,9 @@ class InterpolateRun : public ModeRun {
     const std::string routine = std::string(procedure->DLLName()) + ":" + procedure->ProcedureName();
     r.Field("routine", routine);
     r.Field("status", status);
-    r.Field("failure word", procedure->LastFailureWord());
+    const long long word = davavi_test::LastFailureWord(*procedure);
+    r.Field("failure word", word);
+    if (word != 0) r.Field("failure", FailureMeaning(word));
     Json res = Json::array();
     if (residualStatus >= 0)
       for (double v : residuals) res.push_back(v);
@@ -132,7 +157,7 @@ class InterpolateRun : public ModeRun {
 
     // Columns of the row: the terms of the call's equation, in order.
     Json jac = Json::array();
-    if (const davavi::EquationRecord* rec = model.RecordIfAny()) {
+    if (const davavi::EquationRecord* rec = davavi_test::RecordIfAny(model)) {
       int eqRow = 0;
       std::size_t rowStart = 0;
       for (const auto& e : rec->expressions) {
@@ -149,11 +174,11 @@ class InterpolateRun : public ModeRun {
     r.Field("jacobian", jac);
     WriteEquations(r, model, [](std::string& out, const ZQ_VarParam* term) { out += term ? term->Name() : ""; });
     r.Field("nonzero count", nonZeros);
-    r.Field("routine runs", static_cast<long long>(procedure->RoutineRuns()));
+    r.Field("routine runs", static_cast<long long>(davavi_test::RoutineRuns(*procedure)));
     if (status < 0) {
       r.Finish();
-      std::cerr << "zqdrive: the call of " << routine << " failed with status " << status << ", failure word "
-                << procedure->LastFailureWord() << '\n';
+      std::cerr << "zqdrive: the call of " << routine << " failed with status " << status << ", failure word " << word
+                << (word != 0 ? ": " + FailureMeaning(word) : std::string()) << '\n';
       return kFailure;
     }
     return kSuccess;

@@ -78,6 +78,10 @@ std::vector<double> ParseRealList(const std::string& option, const std::string& 
   return values;
 }
 
+std::string Counted(std::size_t n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 CLI::Option* AddTextOption(CLI::App& group, const std::string& name, std::string& value, const std::string& help) {
   return group.add_option(name, value, help)
       ->type_name("VALUE")

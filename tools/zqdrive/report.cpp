@@ -1,6 +1,7 @@
 // The report, written as it is read: JSON (nlohmann's text of each value, always valid UTF-8) or
 // readable text (scalars as "key: value", lists of objects as aligned tables).
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -127,6 +128,7 @@ void Report::Field(std::string_view key, const Json& value) {
   WriteLead();
   if (!json_) {
     WriteValueText(key, value, levels_.back().depth);
+    Written();
     return;
   }
   Separate();
@@ -140,6 +142,7 @@ void Report::Field(std::string_view key, const Json& value) {
     out_ << pad;
   }
   out_.write(text_.data() + start, static_cast<std::streamsize>(text_.size() - start));
+  Written();
 }
 
 void Report::Open(std::string_view key) {
@@ -153,6 +156,7 @@ void Report::Open(std::string_view key) {
     l.depth = levels_.back().depth + 1;
   }
   levels_.push_back(std::move(l));
+  Written();
 }
 
 void Report::OpenList(std::string_view key, long count) {
@@ -169,6 +173,7 @@ void Report::OpenList(std::string_view key, long count) {
     l.depth = levels_.back().depth + 1;
   }
   levels_.push_back(std::move(l));
+  Written();
 }
 
 void Report::Item(const Json& value) {
@@ -177,14 +182,17 @@ void Report::Item(const Json& value) {
     Separate();
     text_ = Dump(value, -1);
     out_ << text_;
+    Written();
     return;
   }
   if (!value.is_object()) {
     out_ << std::string(static_cast<std::size_t>(l.depth * kIndent), ' ') << Text(value) << '\n';
+    Written();
     return;
   }
   l.pending.push_back(value);
   if (l.aligned || l.pending.size() >= kAlignedRows) FlushRows();
+  Written();
 }
 
 void Report::FlushRows() {
@@ -229,10 +237,12 @@ void Report::Close() {
     levels_.pop_back();
     if (any) out_ << '\n' << std::string(static_cast<std::size_t>(kIndent) * levels_.size(), ' ');
     out_ << (list ? ']' : '}');
+    Written();
     return;
   }
   FlushRows();
   levels_.pop_back();
+  Written();
 }
 
 void Report::Finish() {
@@ -241,6 +251,12 @@ void Report::Finish() {
   if (json_) out_ << (levels_.back().any ? "\n}\n" : "{}\n");
   finished_ = true;
   out_.flush();
+  Written();
+}
+
+void Report::Written() {
+  // A failed stream makes no further system calls, so errno still tells why its write failed.
+  if (!out_) throw WriteError{errno};
 }
 
 }  // namespace zqdrive

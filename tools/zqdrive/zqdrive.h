@@ -45,7 +45,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include "host/davavi.h"
+#include "host/standin/standin.h"
 
 namespace zqdrive {
 
@@ -61,6 +61,10 @@ struct UsageError {
 struct RunError {
   std::string message;
 };
+// The report could not be written (exit 1): a full disk, a closed or failing output.
+struct WriteError {
+  int error = 0;  // errno when the write failed, or 0
+};
 
 // ---------------------------------------------------------------------------------------------
 // Numbers. One decimal grammar for every number: an optional sign, digits with an optional
@@ -71,6 +75,8 @@ double ParseReal(const std::string& option, const std::string& text);
 int ParseInt(const std::string& option, const std::string& text);
 // Comma-separated reals, at least one.
 std::vector<double> ParseRealList(const std::string& option, const std::string& text);
+// A count with its noun: "1 location", "2 locations".
+std::string Counted(std::size_t n, const std::string& noun);
 
 // Adds a single-valued option whose value is kept as text (to be read by the grammar above):
 // refused when given twice or with a value that begins with "--".
@@ -104,9 +110,12 @@ class Report {
   void Close();
   // Closes whatever is open and flushes; nothing more may be written.
   void Finish();
+  // Every call above throws WriteError once the output has failed, so that a report cut off by a
+  // full disk never ends as a success, and a long run stops writing into nothing.
 
  private:
   struct Level;
+  void Written();
   void WriteLead();
   void Separate();
   void FlushRows();
@@ -237,10 +246,14 @@ bool LinkExternal(const ZQ_Container* owner, const std::string& name, ZQ_Contain
 // The current object of a replaceable property that `owner` registered, or null.
 ZQ_Type* Current(const ZQ_Container* owner, const char* name);
 // Enters `text` as the user's value of `owner`'s property `name` (a replaceable property's
-// current object), read by the property's kind (a string set's as a comma list): refused with UsageError when the property is
-// unknown, the text does not read as its kind, or the host refuses the value.
+// current object), read by the property's kind (a string set's as a comma list): refused with
+// UsageError when the property is unknown, the text does not read as its kind, or the host refuses
+// the value. Messages name the value as `option` (default "--set NAME"), as the user gave it.
 void EnterValue(const ZQ_Container* owner, const std::string& name, const std::string& text,
-                const std::string& ownerWords = "the object");
+                const std::string& ownerWords = "the object", const std::string& option = "");
+// Refuses (UsageError) a --set that is not NAME=VALUE with both parts, or that names a property
+// (by its full name, ignoring case) a second time.
+void CheckSettingsForm(const std::vector<std::string>& settings);
 // Every --set NAME=VALUE through EnterValue. A NAME of the form PREFIX.REST goes to
 // `others[PREFIX]` when the mode names such an object (a distribution's XDOMAIN, YDOMAIN, ZDOMAIN).
 void ApplySettings(const Context& ctx, const ZQ_Container* owner, const std::string& ownerWords,

@@ -8,7 +8,7 @@ void ZQ_DERIVEDMODEL::RegisterMembers(ZQ_Container* registrar) {
   X.AddProperty(registrar, "X", nullptr, "GAIN", 8, false);
 }
 
-void ZQ_DERIVEDMODEL::ParameterStatements(int a, int b) { GAIN.Assign(ZQ_Value(2.5, b, a, 1)); }
+void ZQ_DERIVEDMODEL::ParameterStatements(int a, int b) { zq::Assign(GAIN, ZQ_Value(2.5, b, a, 1)); }
 
 void ZQ_DERIVEDMODEL::DeclareEquations(int& n) {
   SetGroupLimits(FirstGroup + 1);

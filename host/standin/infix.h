@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/record.h"
+#include "host/standin/record.h"
 
 namespace davavi_test {
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "host/model.h"
+#include "host/standin/controls.h"
+#include "host/standin/value_types.h"
 
 namespace davavi {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/record.h"
+#include "host/standin/record.h"
 
 namespace davavi {
 

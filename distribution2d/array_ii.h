@@ -1,0 +1,4 @@
+// ZQ_ARRAY_II lives with the other typed arrays; derived libraries may include it from here.
+#pragma once
+
+#include "frame/typed_array.h"
