@@ -568,7 +568,7 @@ void ArgumentPass(ZQ_DynamicProcExtensions& p, const std::vector<ProcArgument>& 
 void BindArguments(ZQ_DynamicProcExtensions& p, const std::vector<ProcArgument>& arguments) {
   ArgumentPass(p, arguments);
   ArgumentPass(p, arguments);
-  if (auto* procedure = dynamic_cast<ZQ_ProcedureType*>(&p)) procedure->FillingPassDone();
+  if (auto* procedure = dynamic_cast<ZQ_ProcedureType*>(&p)) davavi_test::FillingPassDone(*procedure);
 }
 
 }  // namespace davavi

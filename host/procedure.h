@@ -132,8 +132,6 @@ class DAVAVI_API ZQ_ProcedureType : public ZQ_PtrVectorObject {
   decltype(DLLFunction::entry) GetProcedure13Address(DLLFunction* function);
   int CheckIFailAndOutputs(__int64 failure, CallType type, bool report);
   int TypeSize(int typeCode) const;
-  // After the filling pass: the count of output values becomes the output elements it bound.
-  void FillingPassDone();
   bool PackIntegerArray(__int64* destination, int dimensions, const __int64* sizes);
   bool PackRealArray(double* destination, int dimensions, const __int64* sizes);
   ZQ_IncrementalUpdate* UpdateController() const;
@@ -160,6 +158,8 @@ class DAVAVI_API ZQ_ProcedureType : public ZQ_PtrVectorObject {
 
  private:
   friend struct davavi::StandIn;
+  // After the filling pass: the count of output values becomes the output elements it bound.
+  void FillingPassDone();
   // Controls of the stand-in, and what it saw and holds.
   static void SetAlwaysCall(bool on);
   static void SetPostsetInputs(bool on);

@@ -83,6 +83,7 @@ struct StandIn {
   static void DependencyChanged(ZQ_VarParamProp& p, ZQ_VarParamProp* source) { p.DependencyChanged(source); }
 
   // Procedures.
+  static void FillingPassDone(ZQ_ProcedureType& p) { p.FillingPassDone(); }
   static void SetAlwaysCall(bool on) { ZQ_ProcedureType::SetAlwaysCall(on); }
   static void SetPostsetInputs(bool on) { ZQ_ProcedureType::SetPostsetInputs(on); }
   static void SetExtraDerivatives(long extra) { ZQ_ProcedureType::SetExtraDerivatives(extra); }
@@ -241,6 +242,8 @@ inline void DependencyChanged(ZQ_VarParamProp& p, ZQ_VarParamProp* source) { S::
 // Procedures: the stand-in's controls, and what it saw and holds of a procedure call.
 enum CallKind : int { CallNone = -1, CallResiduals = 0, CallPrecall = 1, CallPostcall = 2, CallJacobian = 3,
                       CallResidualsAndDerivatives = 4 };
+// The end of the host's filling pass: the count of output values becomes the output elements bound.
+inline void FillingPassDone(ZQ_ProcedureType& p) { S::FillingPassDone(p); }
 inline void SetAlwaysCall(bool on) { S::SetAlwaysCall(on); }
 inline void SetPostsetInputs(bool on) { S::SetPostsetInputs(on); }
 // Derivative values made at the end of the sizing pass beyond one per pair of output and input

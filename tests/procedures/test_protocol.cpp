@@ -177,7 +177,7 @@ class SolverStatus : public ProcTest, public ::testing::WithParamInterface<Statu
   int Bind(Probe& p, ZQ_ModelTypeEx2& model) {
     davavi::ArgumentPass(p, sizing.Arguments(false, true));
     davavi::ArgumentPass(p, filling.Arguments(false, true));
-    p.FillingPassDone();
+    davavi_test::FillingPassDone(p);
     if (GetParam().fixAfterBinding) davavi_test::UserSet(*(filling.xs[0]), 0.0);
     int equations = 0;
     return p.NZAndEqnContribution(static_cast<ZQ_ModelTypeEx*>(&model), 1, equations);

@@ -9,21 +9,11 @@
 // the derivative values.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
-namespace {
+#include "words.h"
 
-double ReadReal(const double* buffer, std::int64_t word) {
-  double v;
-  std::memcpy(&v, reinterpret_cast<const unsigned char*>(buffer) + 8 * word, sizeof v);
-  return v;
-}
-
-void WriteReal(double* buffer, std::int64_t word, double v) {
-  std::memcpy(reinterpret_cast<unsigned char*>(buffer) + 8 * word, &v, sizeof v);
-}
-
-}  // namespace
+using routines::ReadReal;
+using routines::WriteReal;
 
 extern "C" __attribute__((visibility("default"))) int ZQTestRoutinesInterfaceVersion() { return 4; }
 

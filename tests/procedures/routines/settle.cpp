@@ -4,21 +4,11 @@
 //   output  0 y  real scalar: y = x^2 + 3 z
 // Counts its runs in the routine word; gives no derivatives.
 #include <cstdint>
-#include <cstring>
 
-namespace {
+#include "words.h"
 
-double ReadReal(const double* buffer, std::int64_t word) {
-  double v;
-  std::memcpy(&v, reinterpret_cast<const unsigned char*>(buffer) + 8 * word, sizeof v);
-  return v;
-}
-
-void WriteReal(double* buffer, std::int64_t word, double v) {
-  std::memcpy(reinterpret_cast<unsigned char*>(buffer) + 8 * word, &v, sizeof v);
-}
-
-}  // namespace
+using routines::ReadReal;
+using routines::WriteReal;
 
 extern "C" __attribute__((visibility("default"))) void SETTLE(
     std::int64_t*, double* in, std::int64_t*, double* out, std::int64_t*, std::int64_t* inOffsets,
