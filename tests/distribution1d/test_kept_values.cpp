@@ -37,8 +37,8 @@ TEST_F(KeptOrders1D, TheEquationsTreatAlike) {
   for (int axis = 0; axis < 1; ++axis) {
     SCOPED_TRACE(axis);
     auto order = [](int hod) {
-      return disttest::KeptValue{"", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); },
-                                 false};
+      return disttest::KeptValue{
+          "", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); }, false};
     };
     Road two(DISTRIBUTION1DFactory, kLinks, axis, order(2), kIntegrals);
     two.Passes();

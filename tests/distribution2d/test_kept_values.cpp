@@ -37,8 +37,8 @@ TEST_F(KeptOrders2D, TheEquationsTreatAlike) {
   for (int axis = 0; axis < 2; ++axis) {
     SCOPED_TRACE(axis);
     auto order = [](int hod) {
-      return disttest::KeptValue{"", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); },
-                                 false};
+      return disttest::KeptValue{
+          "", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); }, false};
     };
     Road two(DISTRIBUTION2DFactory, kLinks, axis, order(2), kIntegrals);
     two.Passes();

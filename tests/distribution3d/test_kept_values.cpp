@@ -10,8 +10,7 @@
 namespace {
 
 using Road = disttest::PlacedRoad<ZQ_DISTRIBUTION3D, 3>;
-const Road::Links kLinks = {&ZQ_DISTRIBUTION3D::XDOMAIN, &ZQ_DISTRIBUTION3D::YDOMAIN,
-                            &ZQ_DISTRIBUTION3D::ZDOMAIN};
+const Road::Links kLinks = {&ZQ_DISTRIBUTION3D::XDOMAIN, &ZQ_DISTRIBUTION3D::YDOMAIN, &ZQ_DISTRIBUTION3D::ZDOMAIN};
 const char* const kIntegrals = "idx idy idz idxdy idxdz idydz idxdydz";
 
 class KeptValues3D : public HostTest, public ::testing::WithParamInterface<int> {};
@@ -38,8 +37,8 @@ TEST_F(KeptOrders3D, TheEquationsTreatAlike) {
   for (int axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE(axis);
     auto order = [](int hod) {
-      return disttest::KeptValue{"", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); },
-                                 false};
+      return disttest::KeptValue{
+          "", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); }, false};
     };
     Road two(DISTRIBUTION3DFactory, kLinks, axis, order(2), kIntegrals);
     two.Passes();

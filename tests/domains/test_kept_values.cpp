@@ -42,7 +42,8 @@ const Kept kCases[] = {
      {0, 0.083333333333333329, 0.16666666666666666, 0.33333333333333331, 0.41666666666666669, 0.5,
       0.66666666666666663, 0.75, 0.83333333333333337, 1}},
     // Section 1 without an interval: section 2 numbers its nodes from 0 on, behind node 0.
-    {"SectionWithoutInterval", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(1).NODECOUNT, 0); }, 0,
+    {"SectionWithoutInterval", "BFD1", 2,
+     [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(1).NODECOUNT, 0); }, 0,
      {0, 0.5625, 0.625, 0.6875, 0.75, 0.8125, 0.875, 0.9375, 1}},
     // Five intervals, one element of three: the last two nodes are counted but not placed.
     {"Ocfe3FiveIntervals", "OCFE3", 1,
@@ -51,7 +52,8 @@ const Kept kCases[] = {
        davavi_test::UserSet((*d.SPACINGPREFERENCE), 0.5);
      },
      0, {0, 0.12679199999999999, 0.47320800000000007, 0.60000000000000009, 0, 0}},
-    {"OrderAtTheLeastInt", "OCFE3", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, INT_MIN); }, 0,
+    {"OrderAtTheLeastInt", "OCFE3", 2,
+     [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, INT_MIN); }, 0,
      {0, 0.035219999999999987, 0.13144666666666666, 0.16666666666666666, 0.20188666666666669, 0.29811333333333334,
       0.33333333333333331, 0.36855333333333334, 0.46478000000000003, 0.5, 0.53522000000000003, 0.63144666666666671,
       0.66666666666666663, 0.70188666666666666, 0.79811333333333334, 0.83333333333333326, 0.86855333333333329,

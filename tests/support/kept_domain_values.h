@@ -29,14 +29,18 @@ struct KeptValue {
   bool domainFails;                      // the domain's own assignments end with -1
 };
 
-inline void KeepInterior(ZQ_DOMAIN& d, int first, int last) { davavi_test::UserSet(d.INTERIOR, ZQ_IntSetValue(first, last)); }
+inline void KeepInterior(ZQ_DOMAIN& d, int first, int last) {
+  davavi_test::UserSet(d.INTERIOR, ZQ_IntSetValue(first, last));
+}
 
 // Each against what the numbering of the domain's own values would be: BFD1 places 8 intervals a
 // section, OCFE3 9, both of order 1 unless kept.
 inline const std::vector<KeptValue>& KeptValues() {
   static const std::vector<KeptValue> cases = {
-      {"MorePointsThanTheMethodPlaces", "OCFE2", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, 3); }, true},
-      {"FewerPointsThanTheMethodNeeds", "OCFE4", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, 1); }, false},
+      {"MorePointsThanTheMethodPlaces", "OCFE2", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, 3); },
+       true},
+      {"FewerPointsThanTheMethodNeeds", "OCFE4", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, 1); },
+       false},
       {"PointsWithoutCollocation", "BFD2", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMPOLYPOINTS, 0); }, false},
       {"NoSections", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMSECTIONS, 0); }, true},
       {"NegativeSections", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.NUMSECTIONS, -1); }, true},
@@ -44,8 +48,10 @@ inline const std::vector<KeptValue>& KeptValues() {
       {"EmptyMethod", "", 1, [](ZQ_DOMAIN&) {}, true},
       {"EndNodePastTheSections", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.ENDNODE, 20); }, false},
       {"EndNodeShortOfTheSections", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.ENDNODE, 12); }, false},
-      {"NegativeElements", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(1).NUMELEMENTS, -1); }, false},
-      {"SectionWithoutInterval", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(1).NODECOUNT, 0); }, false},
+      {"NegativeElements", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(1).NUMELEMENTS, -1); },
+       false},
+      {"SectionWithoutInterval", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(1).NODECOUNT, 0); },
+       false},
       {"SectionOfOneInterval", "BFD1", 1,
        [](ZQ_DOMAIN& d) {
          davavi_test::UserSetInt(d.MINNODECOUNT, 1);
@@ -58,8 +64,10 @@ inline const std::vector<KeptValue>& KeptValues() {
          davavi_test::UserSet((*d.SPACINGPREFERENCE), 0.5);
        },
        false},
-      {"SectionBaseOffTheNumbering", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(2).BASE, 3); }, false},
-      {"OrderAtTheLeastInt", "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, INT_MIN); }, false},
+      {"SectionBaseOffTheNumbering", "BFD1", 2, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt((*d.SECTION)(2).BASE, 3); },
+       false},
+      {"OrderAtTheLeastInt", "BFD1", 1,
+       [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, INT_MIN); }, false},
       {"InteriorWithTheJunction", "BFD1", 2,
        [](ZQ_DOMAIN& d) {
          davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, 2);
@@ -96,9 +104,10 @@ class PlacedRoad : public PassRecord {
       : dist_(static_cast<D*>(factory())) {
     for (int a = 0; a < Axes; ++a) {
       dom_[a] = static_cast<ZQ_DOMAIN*>(DOMAINFactory());
-      const long status =
-          a == axis ? PlaceDomain(*dom_[a], kept.method, kept.sections, kept.keep)
-                    : PlaceDomain(*dom_[a], "BFD1", 1, [](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, 2); });
+      const long status = a == axis ? PlaceDomain(*dom_[a], kept.method, kept.sections, kept.keep)
+                                    : PlaceDomain(*dom_[a], "BFD1", 1, [](ZQ_DOMAIN& d) {
+                                        davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, 2);
+                                      });
       if (a == axis) domainStatus_ = status;
       davavi_test::SetExternalLink(dist_->*links[a], dom_[a]);
     }
@@ -116,16 +125,20 @@ class PlacedRoad : public PassRecord {
   long DomainStatus() const { return domainStatus_; }
   D& Dist() { return *dist_; }
   void Passes() { RunPasses(*dist_); }
-  const std::vector<davavi::StructureInstance>& Structure() const { return davavi_test::RecordIfAny(*dist_)->structure; }
-  const std::vector<davavi::ExpressionInstance>& Expressions() const { return davavi_test::RecordIfAny(*dist_)->expressions; }
+  const std::vector<davavi::StructureInstance>& Structure() const {
+    return davavi_test::RecordIfAny(*dist_)->structure;
+  }
+  const std::vector<davavi::ExpressionInstance>& Expressions() const {
+    return davavi_test::RecordIfAny(*dist_)->expressions;
+  }
 
   // Every equation as the host read it: name, group within the type and residual, terms by path.
   std::string System() const {
     std::string out;
     if (const davavi::EquationRecord* record = davavi_test::RecordIfAny(*dist_))
       for (const auto& e : record->expressions)
-        out += std::string(e.name) + " " + std::to_string(e.group - dist_->FirstGroup) + " " +
-               davavi_test::Infix(e) + "\n";
+        out += std::string(e.name) + " " + std::to_string(e.group - dist_->FirstGroup) + " " + davavi_test::Infix(e) +
+               "\n";
     return out;
   }
 

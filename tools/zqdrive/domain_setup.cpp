@@ -344,8 +344,8 @@ std::string DomainProblem(ZQ_ModelType* domain, const std::string& who, bool fin
       return of + "HIGHESTORDERDERIVATIVE " + std::to_string(d.Order()) + " lies below every integer parameter's bound";
     case DomainFault::kPolyPoints:
       if (d.PolyPoints() > f.expected)
-        return of + "NUMPOLYPOINTS " + std::to_string(d.PolyPoints()) + " is more than the " + Points(f.expected) + " " +
-               method + " has positions for: its nodes would lie on top of one another";
+        return of + "NUMPOLYPOINTS " + std::to_string(d.PolyPoints()) + " is more than the " + Points(f.expected) +
+               " " + method + " has positions for: its nodes would lie on top of one another";
       return of + "NUMPOLYPOINTS " + std::to_string(d.PolyPoints()) + " is not the " + Points(f.expected) +
              " of an element that the " + method + " equations are written for";
     case DomainFault::kNoSection:
