@@ -7,11 +7,11 @@ namespace zq::domains {
 
 struct Method {
   const char* name;
-  int leastNodes;      // the least node intervals of a section: MINNODECOUNT
-  int leastNodesStatement;
-  int points;          // inner points of an element: NUMPOLYPOINTS, one position each
-  int pointsStatement;  // 0: the method assigns no points; the positions follow with k + 1, k + 2, ...
-  double positions[3];  // of the inner points, as fractions of an element
+  int leastNodes;           // the least node intervals of a section: MINNODECOUNT
+  int leastNodesStatement;  // the statement that assigns it
+  int points;               // inner points of an element: NUMPOLYPOINTS, one position each
+  int pointsStatement;      // its statement, 0 for none; the positions follow as k + 1, k + 2, ...
+  double positions[3];      // of the inner points, as fractions of an element
   // Inner points that divide an element into equal intervals: every node of a section equally
   // spaced, ELEMENTLENGTH the node spacing.
   bool equalSpacing;
