@@ -1,6 +1,5 @@
 // Domain values a host keeps that leave a domain the blocks cannot address: on its axis, both
 // passes fail with nothing emitted. Orders the equations treat alike give one system.
-#include <climits>
 #include <string>
 
 #include "distribution1d/distribution1d.h"
@@ -15,40 +14,18 @@ const char* const kIntegrals = "idx";
 
 class KeptValues1D : public HostTest, public ::testing::WithParamInterface<int> {};
 
-// Every value of the table, kept on the axis of the parameter.
 TEST_P(KeptValues1D, RefusedByBothPasses) {
-  const int axis = GetParam();
-  for (const disttest::KeptValue& kept : disttest::KeptValues()) {
-    SCOPED_TRACE(kept.name);
-    Road road(DISTRIBUTION1DFactory, kLinks, axis, kept, kIntegrals);
-    EXPECT_EQ(road.DomainStatus() < 0, kept.domainFails);
-    disttest::ExpectRefusedWithNothingEmitted(road);
-  }
+  disttest::ExpectEveryKeptValueRefused<ZQ_DISTRIBUTION1D, 1>(DISTRIBUTION1DFactory, kLinks, GetParam(), kIntegrals);
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, KeptValues1D, ::testing::Range(0, 1),
                          [](const auto& info) { return std::string(1, "xyz"[info.param]); });
 
-// An order of 2 or more is one order to the equations: the largest int, kept on its axis, gives the
-// system of 2.
 class KeptOrders1D : public HostTest {};
 
 TEST_F(KeptOrders1D, TheEquationsTreatAlike) {
-  for (int axis = 0; axis < 1; ++axis) {
-    SCOPED_TRACE(axis);
-    auto order = [](int hod) {
-      return disttest::KeptValue{
-          "", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); }, false};
-    };
-    Road two(DISTRIBUTION1DFactory, kLinks, axis, order(2), kIntegrals);
-    two.Passes();
-    disttest::ExpectPassesAgree(two);
-    ASSERT_FALSE(two.Expressions().empty());
-    Road most(DISTRIBUTION1DFactory, kLinks, axis, order(INT_MAX), kIntegrals);
-    most.Passes();
-    disttest::ExpectPassesAgree(most);
-    EXPECT_EQ(most.System(), two.System());
-  }
+  for (int axis = 0; axis < 1; ++axis)
+    disttest::ExpectLargestOrderAsTwo<ZQ_DISTRIBUTION1D, 1>(DISTRIBUTION1DFactory, kLinks, axis, kIntegrals);
 }
 
 }  // namespace

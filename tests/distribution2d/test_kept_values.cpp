@@ -1,6 +1,5 @@
 // Domain values a host keeps that leave a domain the blocks cannot address: on either axis, both
 // passes fail with nothing emitted. Orders the equations treat alike give one system.
-#include <climits>
 #include <string>
 
 #include "distribution2d/distribution2d.h"
@@ -15,40 +14,18 @@ const char* const kIntegrals = "idx idy idxdy";
 
 class KeptValues2D : public HostTest, public ::testing::WithParamInterface<int> {};
 
-// Every value of the table, kept on the axis of the parameter.
 TEST_P(KeptValues2D, RefusedByBothPasses) {
-  const int axis = GetParam();
-  for (const disttest::KeptValue& kept : disttest::KeptValues()) {
-    SCOPED_TRACE(kept.name);
-    Road road(DISTRIBUTION2DFactory, kLinks, axis, kept, kIntegrals);
-    EXPECT_EQ(road.DomainStatus() < 0, kept.domainFails);
-    disttest::ExpectRefusedWithNothingEmitted(road);
-  }
+  disttest::ExpectEveryKeptValueRefused<ZQ_DISTRIBUTION2D, 2>(DISTRIBUTION2DFactory, kLinks, GetParam(), kIntegrals);
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, KeptValues2D, ::testing::Range(0, 2),
                          [](const auto& info) { return std::string(1, "xyz"[info.param]); });
 
-// An order of 2 or more is one order to the equations: the largest int, kept on either axis, gives the
-// system of 2.
 class KeptOrders2D : public HostTest {};
 
 TEST_F(KeptOrders2D, TheEquationsTreatAlike) {
-  for (int axis = 0; axis < 2; ++axis) {
-    SCOPED_TRACE(axis);
-    auto order = [](int hod) {
-      return disttest::KeptValue{
-          "", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); }, false};
-    };
-    Road two(DISTRIBUTION2DFactory, kLinks, axis, order(2), kIntegrals);
-    two.Passes();
-    disttest::ExpectPassesAgree(two);
-    ASSERT_FALSE(two.Expressions().empty());
-    Road most(DISTRIBUTION2DFactory, kLinks, axis, order(INT_MAX), kIntegrals);
-    most.Passes();
-    disttest::ExpectPassesAgree(most);
-    EXPECT_EQ(most.System(), two.System());
-  }
+  for (int axis = 0; axis < 2; ++axis)
+    disttest::ExpectLargestOrderAsTwo<ZQ_DISTRIBUTION2D, 2>(DISTRIBUTION2DFactory, kLinks, axis, kIntegrals);
 }
 
 }  // namespace

@@ -168,4 +168,37 @@ void ExpectRefusedWithNothingEmitted(Road& road) {
   EXPECT_EQ(ops, (std::vector<std::string>{"SetUpEquations", "ResetExpressions", "JacPattern"}));
 }
 
+// Every value of the table, kept on the domain of `axis`: both passes refuse it, and the domain's
+// own assignments fail where the table says.
+template <class D, int Axes>
+void ExpectEveryKeptValueRefused(ZQ_ModelType* (*factory)(), const typename PlacedRoad<D, Axes>::Links& links,
+                                 int axis, const std::string& integrals) {
+  for (const KeptValue& kept : KeptValues()) {
+    SCOPED_TRACE(kept.name);
+    PlacedRoad<D, Axes> road(factory, links, axis, kept, integrals);
+    EXPECT_EQ(road.DomainStatus() < 0, kept.domainFails);
+    ExpectRefusedWithNothingEmitted(road);
+  }
+}
+
+// An order of 2 or more is one order to the equations: the largest int, kept on the domain of
+// `axis`, gives the system of 2.
+template <class D, int Axes>
+void ExpectLargestOrderAsTwo(ZQ_ModelType* (*factory)(), const typename PlacedRoad<D, Axes>::Links& links,
+                             int axis, const std::string& integrals) {
+  SCOPED_TRACE(axis);
+  auto order = [](int hod) {
+    return KeptValue{"", "OCFE3", 2, [hod](ZQ_DOMAIN& d) { davavi_test::UserSetInt(d.HIGHESTORDERDERIVATIVE, hod); },
+                     false};
+  };
+  PlacedRoad<D, Axes> two(factory, links, axis, order(2), integrals);
+  two.Passes();
+  ExpectPassesAgree(two);
+  ASSERT_FALSE(two.Expressions().empty());
+  PlacedRoad<D, Axes> most(factory, links, axis, order(INT_MAX), integrals);
+  most.Passes();
+  ExpectPassesAgree(most);
+  EXPECT_EQ(most.System(), two.System());
+}
+
 }  // namespace disttest

@@ -177,13 +177,10 @@ class DistributionRun : public ModeRun {
   }
 
  private:
-  // The members of a comma list, each one the distribution offers, or None alone; refused
-  // (UsageError) otherwise. Written as the distribution names them.
-  std::string ReadIntegrals(const std::string& text) const {
-    std::string names;
-    for (const std::string& n : shape_.integrals) names += n + ", ";
-    const std::string offered = "one of " + names + "or None";
-    std::string list;
+  // The items of a comma list, each as the distribution names its integral (null for None);
+  // refused (UsageError, naming `option`) at an item that is neither.
+  std::vector<const std::string*> IntegralItems(const std::string& option, const std::string& text) const {
+    std::vector<const std::string*> items;
     std::size_t start = 0;
     for (;;) {
       const std::size_t comma = text.find(',', start);
@@ -191,38 +188,41 @@ class DistributionRun : public ModeRun {
       const std::string* known = nullptr;
       for (const std::string& n : shape_.integrals)
         if (Is(item, n)) known = &n;
-      if (Is(item, "None")) {
-        if (text.find(',') != std::string::npos) throw UsageError{"--integrals: None stands alone, not in a list"};
-        return "None";
+      if (!known && !Is(item, "None")) {
+        std::string names;
+        for (const std::string& n : shape_.integrals) names += n + ", ";
+        throw UsageError{option + ": '" + item + "' is not one of " + names + "or None"};
       }
-      if (!known) throw UsageError{"--integrals: '" + item + "' is not " + offered};
-      list += (list.empty() ? "" : ",") + *known;
-      if (comma == std::string::npos) return list;
+      items.push_back(known);
+      if (comma == std::string::npos) return items;
       start = comma + 1;
     }
+  }
+
+  // The members of a comma list, each one the distribution offers, or None alone; refused
+  // (UsageError) otherwise. Written as the distribution names them.
+  std::string ReadIntegrals(const std::string& text) const {
+    std::string list;
+    const std::vector<const std::string*> items = IntegralItems("--integrals", text);
+    for (const std::string* item : items) {
+      if (!item) {
+        if (items.size() > 1) throw UsageError{"--integrals: None stands alone, not in a list"};
+        return "None";
+      }
+      list += (list.empty() ? "" : ",") + *item;
+    }
+    return list;
   }
 
   // The integrals a comma list names, as the distribution names them, None left out; refused
   // (UsageError, naming `option`) when a member is none the distribution offers.
   std::set<std::string> IntegralMembers(const std::string& option, const std::string& text) const {
     std::set<std::string> members;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t comma = text.find(',', start);
-      const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      const std::string* known = nullptr;
-      for (const std::string& n : shape_.integrals)
-        if (Is(item, n)) known = &n;
-      if (known) members.insert(*known);
-      else if (!Is(item, "None")) {
-        std::string names;
-        for (const std::string& n : shape_.integrals) names += n + ", ";
-        throw UsageError{option + ": '" + item + "' is not one of " + names + "or None"};
-      }
-      if (comma == std::string::npos) return members;
-      start = comma + 1;
-    }
+    for (const std::string* item : IntegralItems(option, text))
+      if (item) members.insert(*item);
+    return members;
   }
+
 
   // --set INTEGRALS: members the distribution offers, the same integrals as --integrals where
   // both are given. (A string set takes None among other members; --integrals wants it alone.)
