@@ -35,7 +35,9 @@ TEST_P(HeldValues2D, SetsAndPassesAgree) {
                                        return static_cast<ZQ_BASE_II*>(a)->m_KeySets[k];
                                      });
   // The closed y node set of the second x derivative lies within the y nodes.
-  if (c.field == Held::Interior) EXPECT_EQ(disttest::MembersOf(d.ZQ_D2DX2_SET2.v()), "0 2");
+  if (c.field == Held::Interior) {
+    EXPECT_EQ(disttest::MembersOf(d.ZQ_D2DX2_SET2.v()), "0 2");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeldValues2D, ::testing::ValuesIn(kCases),
