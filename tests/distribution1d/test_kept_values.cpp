@@ -8,24 +8,6 @@
 
 namespace {
 
-using Road = disttest::PlacedRoad<ZQ_DISTRIBUTION1D, 1>;
-const Road::Links kLinks = {&ZQ_DISTRIBUTION1D::XDOMAIN};
-const char* const kIntegrals = "idx";
-
-class KeptValues1D : public HostTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(KeptValues1D, RefusedByBothPasses) {
-  disttest::ExpectEveryKeptValueRefused<ZQ_DISTRIBUTION1D, 1>(DISTRIBUTION1DFactory, kLinks, GetParam(), kIntegrals);
-}
-
-INSTANTIATE_TEST_SUITE_P(Axes, KeptValues1D, ::testing::Range(0, 1),
-                         [](const auto& info) { return std::string(1, "xyz"[info.param]); });
-
-class KeptOrders1D : public HostTest {};
-
-TEST_F(KeptOrders1D, TheEquationsTreatAlike) {
-  for (int axis = 0; axis < 1; ++axis)
-    disttest::ExpectLargestOrderAsTwo<ZQ_DISTRIBUTION1D, 1>(DISTRIBUTION1DFactory, kLinks, axis, kIntegrals);
-}
+KEPT_VALUE_TESTS(1D, ZQ_DISTRIBUTION1D, 1, DISTRIBUTION1DFactory, "idx", &ZQ_DISTRIBUTION1D::XDOMAIN)
 
 }  // namespace

@@ -8,24 +8,6 @@
 
 namespace {
 
-using Road = disttest::PlacedRoad<ZQ_DISTRIBUTION2D, 2>;
-const Road::Links kLinks = {&ZQ_DISTRIBUTION2D::XDOMAIN, &ZQ_DISTRIBUTION2D::YDOMAIN};
-const char* const kIntegrals = "idx idy idxdy";
-
-class KeptValues2D : public HostTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(KeptValues2D, RefusedByBothPasses) {
-  disttest::ExpectEveryKeptValueRefused<ZQ_DISTRIBUTION2D, 2>(DISTRIBUTION2DFactory, kLinks, GetParam(), kIntegrals);
-}
-
-INSTANTIATE_TEST_SUITE_P(Axes, KeptValues2D, ::testing::Range(0, 2),
-                         [](const auto& info) { return std::string(1, "xyz"[info.param]); });
-
-class KeptOrders2D : public HostTest {};
-
-TEST_F(KeptOrders2D, TheEquationsTreatAlike) {
-  for (int axis = 0; axis < 2; ++axis)
-    disttest::ExpectLargestOrderAsTwo<ZQ_DISTRIBUTION2D, 2>(DISTRIBUTION2DFactory, kLinks, axis, kIntegrals);
-}
+KEPT_VALUE_TESTS(2D, ZQ_DISTRIBUTION2D, 2, DISTRIBUTION2DFactory, "idx idy idxdy", &ZQ_DISTRIBUTION2D::XDOMAIN, &ZQ_DISTRIBUTION2D::YDOMAIN)
 
 }  // namespace

@@ -8,24 +8,6 @@
 
 namespace {
 
-using Road = disttest::PlacedRoad<ZQ_DISTRIBUTION3D, 3>;
-const Road::Links kLinks = {&ZQ_DISTRIBUTION3D::XDOMAIN, &ZQ_DISTRIBUTION3D::YDOMAIN, &ZQ_DISTRIBUTION3D::ZDOMAIN};
-const char* const kIntegrals = "idx idy idz idxdy idxdz idydz idxdydz";
-
-class KeptValues3D : public HostTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(KeptValues3D, RefusedByBothPasses) {
-  disttest::ExpectEveryKeptValueRefused<ZQ_DISTRIBUTION3D, 3>(DISTRIBUTION3DFactory, kLinks, GetParam(), kIntegrals);
-}
-
-INSTANTIATE_TEST_SUITE_P(Axes, KeptValues3D, ::testing::Range(0, 3),
-                         [](const auto& info) { return std::string(1, "xyz"[info.param]); });
-
-class KeptOrders3D : public HostTest {};
-
-TEST_F(KeptOrders3D, TheEquationsTreatAlike) {
-  for (int axis = 0; axis < 3; ++axis)
-    disttest::ExpectLargestOrderAsTwo<ZQ_DISTRIBUTION3D, 3>(DISTRIBUTION3DFactory, kLinks, axis, kIntegrals);
-}
+KEPT_VALUE_TESTS(3D, ZQ_DISTRIBUTION3D, 3, DISTRIBUTION3DFactory, "idx idy idz idxdy idxdz idydz idxdydz", &ZQ_DISTRIBUTION3D::XDOMAIN, &ZQ_DISTRIBUTION3D::YDOMAIN, &ZQ_DISTRIBUTION3D::ZDOMAIN)
 
 }  // namespace

@@ -202,3 +202,19 @@ void ExpectLargestOrderAsTwo(ZQ_ModelType* (*factory)(), const typename PlacedRo
 }
 
 }  // namespace disttest
+
+// The two tests over a distribution of AXES axes: KeptValues<SUFFIX>.RefusedByBothPasses on each
+// axis, and KeptOrders<SUFFIX>.TheEquationsTreatAlike. LINKS names its domain references in
+// axis order, INTEGRALS its integrals, blank-separated.
+#define KEPT_VALUE_TESTS(SUFFIX, D, AXES, FACTORY, INTEGRALS, ...)                                       \
+  class KeptValues##SUFFIX : public HostTest, public ::testing::WithParamInterface<int> {};                 \
+  TEST_P(KeptValues##SUFFIX, RefusedByBothPasses) {                                                       \
+    disttest::ExpectEveryKeptValueRefused<D, AXES>(FACTORY, {__VA_ARGS__}, GetParam(), INTEGRALS);        \
+  }                                                                                                       \
+  INSTANTIATE_TEST_SUITE_P(Axes, KeptValues##SUFFIX, ::testing::Range(0, AXES),                           \
+                           [](const auto& info) { return std::string(1, "xyz"[info.param]); });           \
+  class KeptOrders##SUFFIX : public HostTest {};                                                          \
+  TEST_F(KeptOrders##SUFFIX, TheEquationsTreatAlike) {                                                    \
+    for (int axis = 0; axis < AXES; ++axis)                                                               \
+      disttest::ExpectLargestOrderAsTwo<D, AXES>(FACTORY, {__VA_ARGS__}, axis, INTEGRALS);                \
+  }
