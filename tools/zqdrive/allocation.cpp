@@ -1,38 +1,23 @@
-// The driver's operator new and delete. The process's own allocations (the host's records, the
-// report) fail with std::bad_alloc, which the library takes for a failed pass; counting them here
-// is how the driver learns that memory ran out. They allocate as the standard ones do, and the
-// deletes pair with them. In a file of their own, so that no other code inlines them.
+// How the driver learns that its process ran out of memory: the host's records and the report
+// take their memory through operator new, which, finding none, calls the new handler before it
+// throws std::bad_alloc (which the library takes for a failed pass). The handler counts and
+// throws; the allocation operators themselves stay the standard ones.
 #include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include "failures.h"
 
 namespace {
+
 std::atomic<long> g_failed{0};
 
-void* Allocate(std::size_t size) noexcept {
-  if (void* p = std::malloc(size ? size : 1)) return p;
+[[noreturn]] void NoMemory() {
   g_failed.fetch_add(1, std::memory_order_relaxed);
-  return nullptr;
+  throw std::bad_alloc();
 }
+
 }  // namespace
 
-long zqdrive::FailedAllocations() { return g_failed.load(std::memory_order_relaxed); }
+void zqdrive::CountFailedAllocations() { std::set_new_handler(NoMemory); }
 
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+long zqdrive::FailedAllocations() { return g_failed.load(std::memory_order_relaxed); }

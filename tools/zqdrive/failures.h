@@ -9,7 +9,7 @@
 namespace zqdrive {
 
 // Whether memory ran out while one step ran: the host had none to give (it counts that itself),
-// or an allocation of the process failed (counted by the driver's own operator new).
+// or an allocation of the process failed (counted from CountFailedAllocations on).
 class MemoryWatch {
  public:
   MemoryWatch();
@@ -19,6 +19,8 @@ class MemoryWatch {
   long host_, process_;
 };
 
+// From now on, every operator new of the process that finds no memory is counted.
+void CountFailedAllocations();
 // Allocations of the driver's process that failed so far.
 long FailedAllocations();
 

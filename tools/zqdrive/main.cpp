@@ -7,6 +7,7 @@
 #include <new>
 #include <set>
 
+#include "failures.h"
 #include "zqdrive.h"
 
 namespace {
@@ -268,6 +269,7 @@ void ReportWriteFailure(int error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CountFailedAllocations();
   // A large buffer: the report of a big grid is millions of lines.
   static char buffer[1 << 20];
   std::ios::sync_with_stdio(false);
